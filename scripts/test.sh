@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in a normal
+# build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh --tests
+
+bash scripts/build.sh build
+ctest --test-dir build --output-on-failure --timeout 600
+
+bash scripts/build.sh build-sanitize -DZENDRILO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir build-sanitize --output-on-failure --timeout 900 --label-exclude browser

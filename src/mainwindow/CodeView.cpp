@@ -1,0 +1,143 @@
+#include "mainwindow/CodeView.h"
+
+#include "platform/AppError.h"
+#include "platform/CodePage.h"
+#include "platform/FileContent.h"
+#include "platform/rtf/RtfImport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+
+namespace {
+
+constexpr qsizetype firstLineBytes = 4096;
+
+QString plainText(QByteArrayView bytes)
+{
+    QString text = CodePage::decode(bytes, CodePage::Gbk);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+// Cuts the text where its code page 936 form would pass the byte limit.
+QString limitedToBytes(const QString &text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bytes += text.at(i).unicode() < 0x80 ? 1 : 2;
+        if (bytes > firstLineBytes)
+            return text.left(i);
+    }
+    return text;
+}
+
+} // namespace
+
+CodeView::CodeView(QWidget *parent)
+    : QTextEdit(parent)
+{
+    QFont plain(QStringLiteral("MS Sans Serif"));
+    plain.setPixelSize(13);
+    setFont(plain);
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    // The selection shows only while the view has the focus.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Base));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
+    setPalette(colours);
+}
+
+void CodeView::loadFromFile(const QString &path)
+{
+    const FileContent file(path);
+    QByteArray bytes;
+    try {
+        bytes = file.readAll();
+    } catch (const AppError &) {
+        clear();
+        throw;
+    }
+
+    auto *document = new QTextDocument(this);
+    document->setDefaultFont(font());
+    document->setUndoRedoEnabled(false);
+    if (RtfImport::isRichText(bytes))
+        RtfImport::read(bytes, *document);
+    else
+        document->setPlainText(plainText(bytes));
+    document->setUndoRedoEnabled(true);
+    replaceDocument(document);
+}
+
+void CodeView::replaceDocument(QTextDocument *document)
+{
+    const bool readOnly = isReadOnly();
+    // The view deletes its previous document, which it owns as its child.
+    setDocument(document);
+    setReadOnly(readOnly);
+}
+
+QString CodeView::firstLine() const
+{
+    // A view on a tab never shown yet has not taken its width; lay it out
+    // as it will be shown.
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+        auto *self = const_cast<CodeView *>(this);
+        QResizeEvent resize(size(), QSize());
+        QCoreApplication::sendEvent(self, &resize);
+        self->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+
+    const QTextBlock block = document()->firstBlock();
+    if (!block.isValid() || block.length() <= 1)
+        return {};
+    // Lays out the first block only, however long the document.
+    document()->documentLayout()->blockBoundingRect(block);
+    QString line = block.text();
+    if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine first = layout->lineAt(0);
+        line = line.mid(first.textStart(), first.textLength());
+    }
+    const qsizetype lineBreak = line.indexOf(QChar::LineSeparator);
+    if (lineBreak >= 0)
+        line.truncate(lineBreak);
+    return limitedToBytes(line);
+}
+
+void CodeView::copyToClipboard()
+{
+    copy();
+}
+
+void CodeView::setPopupMenu(QMenu *menu)
+{
+    m_popupMenu = menu;
+}
+
+QMimeData *CodeView::createMimeDataFromSelection() const
+{
+    // Code pasted into a page editor must arrive as plain text.
+    auto *data = new QMimeData;
+    data->setText(textCursor().selection().toPlainText());
+    return data;
+}
+
+void CodeView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_popupMenu)
+        m_popupMenu->exec(event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QTextEdit>
+
+class QMenu;
+
+// A view that shows one loaded data file, rich text or plain text.
+class CodeView : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CodeView(QWidget *parent = nullptr);
+
+    // Replaces the content with the file's. Throws AppError when the file
+    // cannot be opened (the content stays) or read (the view is emptied).
+    void loadFromFile(const QString &path);
+
+    // The first line as displayed, wrapped at the view's width, without its
+    // line break and at most 4,096 bytes in code page 936.
+    QString firstLine() const;
+
+    void copyToClipboard();
+
+    // The menu a right click opens; none by default.
+    void setPopupMenu(QMenu *menu);
+
+protected:
+    QMimeData *createMimeDataFromSelection() const override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void replaceDocument(QTextDocument *document);
+
+    QMenu *m_popupMenu = nullptr;
+};

@@ -1,0 +1,19 @@
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+#include "mainwindow/CodeView.h"
+#include "mainwindow/Unit1.h"
+#include "platform/Application.h"
+
+int main(int argc, char *argv[])
+{
+    Application application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/application-icon.xpm")));
+
+    TForm1 Form1;
+    TIntroduceForm IntroduceForm(Form1.RichEdit1, Form1.RichEdit2, &Form1);
+    TForm3 Form3(&Form1);
+    Form1.setDialogs(&IntroduceForm, &Form3);
+
+    Form1.show();
+    return application.exec();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// Text in the Windows code pages that our data files and rich text use,
+// through glibc's iconv.
+class CodePage
+{
+public:
+    static constexpr int Gbk = 936;
+    static constexpr int Western = 1252;
+
+    // Invalid or truncated sequences become U+FFFD; decoding never fails.
+    // An unknown code page is read as 1252.
+    static QString decode(QByteArrayView bytes, int codePage);
+
+    // Empty when some character has no form in the code page.
+    static std::optional<QByteArray> encode(QStringView text, int codePage);
+
+    static bool isSupported(int codePage);
+};

@@ -1,0 +1,69 @@
+#include "platform/FileContent.h"
+
+#include "platform/AppError.h"
+
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString reason(int error)
+{
+    QString text = QString::fromLocal8Bit(strerror(error));
+    while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.'))
+        text.chop(1);
+    return text;
+}
+
+AppError loadFailure()
+{
+    return AppError(QStringLiteral("Failed to Load Stream"));
+}
+
+} // namespace
+
+FileContent::FileContent(const QString &path)
+{
+    // Non-blocking, so that a named pipe in the file's place cannot hang us.
+    m_descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_descriptor < 0) {
+        const int error = errno;
+        const QString fullPath = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+        throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, reason(error)));
+    }
+}
+
+FileContent::~FileContent()
+{
+    ::close(m_descriptor);
+}
+
+QByteArray FileContent::readAll() const
+{
+    struct stat status {};
+    if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        throw loadFailure();
+
+    // Read straight into the result; a file that grows meanwhile is read on.
+    QByteArray content(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == content.size())
+            content.resize(content.size() * 2);
+        const ssize_t count = ::read(m_descriptor, content.data() + size, size_t(content.size() - size));
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            throw loadFailure();
+        }
+        size += count;
+    }
+    content.truncate(size);
+    return content;
+}

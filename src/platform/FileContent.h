@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A data file opened for reading. Failures carry the messages the user
+// sees in the error box.
+class FileContent
+{
+public:
+    // Throws AppError "Cannot open file "<full path>". <reason>".
+    explicit FileContent(const QString &path);
+    ~FileContent();
+
+    FileContent(const FileContent &) = delete;
+    FileContent &operator=(const FileContent &) = delete;
+
+    // The whole content; throws AppError "Failed to Load Stream" when the
+    // file opened but is no regular file or cannot be read.
+    QByteArray readAll() const;
+
+private:
+    int m_descriptor = -1;
+};
