@@ -19,7 +19,7 @@ TIntroduceForm::TIntroduceForm(const CodeView *classicView, const CodeView *butt
     setFixedSize(378, 178);
     move(192, 107);
 
-    richedit1 = new CodeView(this);
+    richedit1 = new CodeView(CodeView::Editable, this);
     richedit1->setObjectName(QStringLiteral("richedit1"));
     richedit1->setGeometry(0, 0, 377, 177);
     richedit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -42,9 +42,11 @@ QString limitedToBytes(const QString &text)
 
 } // namespace
 
-CodeView::CodeView(QWidget *parent)
+CodeView::CodeView(Mode mode, QWidget *parent)
     : QTextEdit(parent)
+    , m_mode(mode)
 {
+    applyMode();
     QFont plain(QStringLiteral("MS Sans Serif"));
     plain.setPixelSize(13);
     setFont(plain);
@@ -84,10 +86,16 @@ void CodeView::loadFromFile(const QString &path)
 
 void CodeView::replaceDocument(QTextDocument *document)
 {
-    const bool readOnly = isReadOnly();
     // The view deletes its previous document, which it owns as its child.
     setDocument(document);
-    setReadOnly(readOnly);
+    applyMode();
+}
+
+void CodeView::applyMode()
+{
+    setReadOnly(m_mode == ReadOnly);
+    if (m_mode == ReadOnly)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 QString CodeView::firstLine() const

@@ -10,7 +10,10 @@ class CodeView : public QTextEdit
     Q_OBJECT
 
 public:
-    explicit CodeView(QWidget *parent = nullptr);
+    enum Mode { ReadOnly, Editable };
+
+    // A read-only view still lets the user select and copy, by mouse and keys.
+    explicit CodeView(Mode mode, QWidget *parent = nullptr);
 
     // Replaces the content with the file's. Throws AppError when the file
     // cannot be opened (the content stays) or read (the view is emptied).
@@ -31,6 +34,9 @@ protected:
 
 private:
     void replaceDocument(QTextDocument *document);
+    void applyMode();
+
+    const Mode m_mode;
 
     QMenu *m_popupMenu = nullptr;
 };

@@ -33,8 +33,7 @@ Widget *place(Widget *widget, const char *name, int left, int top, int width, in
 
 CodeView *codeView(QWidget *sheet, const char *name)
 {
-    auto *view = place(new CodeView(sheet), name, 0, 112, 529, 233);
-    view->setReadOnly(true);
+    auto *view = place(new CodeView(CodeView::ReadOnly, sheet), name, 0, 112, 529, 233);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return view;
 }
@@ -65,8 +64,9 @@ TForm1::TForm1(QWidget *parent)
     fixSize();
     move(205, 110);
 
-    // A logout closes every window; that is no close by the user.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_sessionEnding = true; });
+    // The session manager ends the program with a Quit that closes every
+    // window; that is no close by the user.
+    qApp->installEventFilter(this);
     PageControl1->setFocus();
 }
 
@@ -197,6 +197,13 @@ void TForm1::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     const QWidget *client = centralWidget();
     StatusBar1->setGeometry(0, client->height() - statusBarHeight, client->width(), statusBarHeight);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit)
+        m_sessionEnding = true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::loadEffect(int number)

@@ -1,0 +1,237 @@
+#include "mainwindow/CodeView.h"
+#include "platform/AppError.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <sys/stat.h>
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QString failureOf(CodeView &view, const QString &path)
+{
+    try {
+        view.loadFromFile(path);
+    } catch (const AppError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class CodeViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void loadsPlainText_data();
+    void loadsPlainText();
+    void loadsRichText();
+    void braceAloneIsNoRichText();
+    void reloadPicksUpChanges();
+    void firstLineFollowsTheWrap();
+    void firstLineOfAViewNeverShown();
+    void firstLineIsCappedInBytes_data();
+    void firstLineIsCappedInBytes();
+    void missingFileKeepsTheContent();
+    void unreadableFileEmptiesTheView_data();
+    void unreadableFileEmptiesTheView();
+    void copyPlacesPlainTextAndKeepsSelection();
+    void readOnlySurvivesALoad();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void CodeViewTest::init()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+}
+
+void CodeViewTest::loadsPlainText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("firstLine");
+    const QByteArray title("\xd7\xd4\xb6\xaf\xcb\xa2\xd0\xc2\xcd\xf8\xd2\xb3"); // 自动刷新网页
+    QTest::newRow("CR LF") << title + "\r\n<meta>\r\n" << "自动刷新网页\n<meta>\n" << "自动刷新网页";
+    QTest::newRow("LF") << title + "\n<meta>\n" << "自动刷新网页\n<meta>\n" << "自动刷新网页";
+    QTest::newRow("CR") << title + "\r<meta>\r" << "自动刷新网页\n<meta>\n" << "自动刷新网页";
+    QTest::newRow("blank line kept") << QByteArray("a\r\n\r\nb") << "a\n\nb" << "a";
+    QTest::newRow("empty") << QByteArray() << "" << "";
+    QTest::newRow("empty first line") << QByteArray("\r\nx") << "\nx" << "";
+    QTest::newRow("invalid bytes") << QByteArray("a\xff\xff" "b\xd7") << "a\uFFFD\uFFFDb\uFFFD" << "a\uFFFD\uFFFDb\uFFFD";
+}
+
+void CodeViewTest::loadsPlainText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, firstLine);
+    write(QStringLiteral("snippet.nls"), bytes);
+    CodeView view(CodeView::Editable);
+    view.loadFromFile(QStringLiteral("snippet.nls"));
+    QCOMPARE(view.toPlainText(), text);
+    QCOMPARE(view.firstLine(), firstLine);
+}
+
+void CodeViewTest::loadsRichText()
+{
+    // A GBK character split over two escapes, a \u character with its
+    // fallback skipped, and bold.
+    write(QStringLiteral("rich.hlp"),
+          "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n"
+          "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par\r\nnext}");
+    CodeView view(CodeView::Editable);
+    view.loadFromFile(QStringLiteral("rich.hlp"));
+    QCOMPARE(view.toPlainText(), QStringLiteral("自动\nnext"));
+    QCOMPARE(view.firstLine(), QStringLiteral("自动"));
+    QTextCursor cursor(view.document());
+    cursor.setPosition(1);
+    QVERIFY(cursor.charFormat().font().bold());
+    cursor.setPosition(2);
+    QVERIFY(!cursor.charFormat().font().bold());
+}
+
+void CodeViewTest::braceAloneIsNoRichText()
+{
+    write(QStringLiteral("style.nls"), "{color: red}\r\n");
+    CodeView view(CodeView::Editable);
+    view.loadFromFile(QStringLiteral("style.nls"));
+    QCOMPARE(view.toPlainText(), QStringLiteral("{color: red}\n"));
+}
+
+void CodeViewTest::reloadPicksUpChanges()
+{
+    CodeView view(CodeView::Editable);
+    write(QStringLiteral("a.nls"), "first\r\n");
+    view.loadFromFile(QStringLiteral("a.nls"));
+    view.loadFromFile(QStringLiteral("a.nls"));
+    QCOMPARE(view.toPlainText(), QStringLiteral("first\n"));
+    write(QStringLiteral("a.nls"), "second\r\n");
+    view.loadFromFile(QStringLiteral("a.nls"));
+    QCOMPARE(view.toPlainText(), QStringLiteral("second\n"));
+}
+
+void CodeViewTest::firstLineFollowsTheWrap()
+{
+    const QString words = QStringLiteral("word ").repeated(60);
+    write(QStringLiteral("long.nls"), words.toLatin1() + "\r\nsecond");
+    CodeView view(CodeView::Editable);
+    view.resize(200, 100);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.loadFromFile(QStringLiteral("long.nls"));
+    const QString first = view.firstLine();
+    QVERIFY(!first.isEmpty());
+    QVERIFY2(first.size() < 60, qPrintable(first));
+    QVERIFY(words.startsWith(first));
+
+    view.resize(400, 100);
+    QVERIFY(view.firstLine().size() > first.size());
+}
+
+void CodeViewTest::firstLineOfAViewNeverShown()
+{
+    write(QStringLiteral("long.nls"), QStringLiteral("word ").repeated(60).toLatin1());
+    QWidget hidden;
+    CodeView view(CodeView::Editable, &hidden);
+    view.setGeometry(0, 0, 200, 100);
+    view.loadFromFile(QStringLiteral("long.nls"));
+    QVERIFY(view.firstLine().size() < 60);
+}
+
+void CodeViewTest::firstLineIsCappedInBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<int>("width");
+    QTest::newRow("single-byte") << QStringLiteral("x").repeated(6000) << 4096 << 2000000;
+    QTest::newRow("double-byte") << QStringLiteral("自").repeated(3000) << 2048 << 2000000;
+    QTest::newRow("short line") << QStringLiteral("x").repeated(100) << 100 << 2000;
+}
+
+void CodeViewTest::firstLineIsCappedInBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, characters);
+    QFETCH(int, width);
+    CodeView view(CodeView::Editable);
+    view.setLineWrapMode(QTextEdit::FixedPixelWidth);
+    view.setLineWrapColumnOrWidth(width);
+    view.setPlainText(text + u'\n' + text);
+    QCOMPARE(view.firstLine(), text.left(characters));
+}
+
+void CodeViewTest::missingFileKeepsTheContent()
+{
+    write(QStringLiteral("a.nls"), "kept\r\n");
+    CodeView view(CodeView::Editable);
+    view.loadFromFile(QStringLiteral("a.nls"));
+    QCOMPARE(failureOf(view, QStringLiteral("classic/missing.nls")),
+             QStringLiteral("Cannot open file \"%1/classic/missing.nls\". No such file or directory")
+                 .arg(QDir::currentPath()));
+    QCOMPARE(view.toPlainText(), QStringLiteral("kept\n"));
+}
+
+void CodeViewTest::unreadableFileEmptiesTheView_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("directory") << "folder.nls";
+    QTest::newRow("named pipe") << "pipe.nls";
+}
+
+void CodeViewTest::unreadableFileEmptiesTheView()
+{
+    QFETCH(QString, path);
+    QDir().mkdir(QStringLiteral("folder.nls"));
+    if (!QFile::exists(QStringLiteral("pipe.nls")))
+        QCOMPARE(::mkfifo("pipe.nls", 0600), 0);
+    write(QStringLiteral("a.nls"), "old\r\n");
+    CodeView view(CodeView::Editable);
+    view.loadFromFile(QStringLiteral("a.nls"));
+    QCOMPARE(failureOf(view, path), QStringLiteral("Failed to Load Stream"));
+    QCOMPARE(view.toPlainText(), QString());
+}
+
+void CodeViewTest::copyPlacesPlainTextAndKeepsSelection()
+{
+    write(QStringLiteral("a.nls"), "{\\rtf1 {\\b line one}\\par line two}");
+    CodeView view(CodeView::ReadOnly);
+    view.loadFromFile(QStringLiteral("a.nls"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    view.selectAll();
+    view.copyToClipboard();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(data->text(), QStringLiteral("line one\nline two"));
+    QCOMPARE(view.textCursor().selectedText().size(), view.toPlainText().size());
+}
+
+void CodeViewTest::readOnlySurvivesALoad()
+{
+    write(QStringLiteral("a.nls"), "text\r\n");
+    CodeView view(CodeView::ReadOnly);
+    view.loadFromFile(QStringLiteral("a.nls"));
+    QVERIFY(view.isReadOnly());
+    QVERIFY(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QCOMPARE(view.font().pixelSize(), 13);
+}
+
+QTEST_MAIN(CodeViewTest)
+#include "tst_codeview.moc"

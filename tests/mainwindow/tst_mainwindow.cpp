@@ -1,0 +1,279 @@
+#include "ModalWatcher.h"
+#include "TestMain.h"
+#include "catalogue/EffectCatalogue.h"
+#include "dialogs/Unit2.h"
+#include "dialogs/Unit3.h"
+#include "mainwindow/CodeView.h"
+#include "mainwindow/Unit1.h"
+#include "platform/CodePage.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+// Each snippet holds its title and a line naming its entry.
+void writeSnippets()
+{
+    for (const EffectEntry &effect : EffectCatalogue::entries()) {
+        const QString path = QString::fromUtf8(effect.snippetFile);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(*CodePage::encode(QString::fromUtf8(effect.title), CodePage::Gbk));
+        file.write("\r\nentry " + QByteArray::number(effect.number) + "\r\n");
+    }
+}
+
+struct Windows
+{
+    Windows()
+        : introduceForm(form1.RichEdit1, form1.RichEdit2, &form1)
+        , form3(&form1)
+    {
+        form1.setDialogs(&introduceForm, &form3);
+        form1.show();
+    }
+
+    TForm1 form1;
+    TIntroduceForm introduceForm;
+    TForm3 form3;
+};
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void layout_data();
+    void layout();
+    void captions();
+    void startsEmptyWithFocusOnTheTabs();
+    void tabOrder();
+    void effectButtonLoadsItsView_data();
+    void effectButtonLoadsItsView();
+    void copyCommand_data();
+    void copyCommand();
+    void missingSnippetShowsTheErrorBox();
+    void maximisedStatusBarKeepsTheBottom();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void MainWindowTest::init()
+{
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    writeSnippets();
+}
+
+void MainWindowTest::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    const QList<std::pair<const char *, QRect>> rows{
+        {"Bevel1", {0, 0, 553, 9}},         {"PageControl1", {8, 8, 537, 377}},
+        {"Bevel2", {0, 0, 529, 89}},        {"Bevel3", {0, 96, 529, 249}},
+        {"Label1", {2, 100, 31, 13}},       {"RichEdit1", {0, 112, 529, 233}},
+        {"Bevel4", {0, 0, 529, 89}},        {"Bevel5", {0, 96, 529, 249}},
+        {"Label2", {2, 100, 31, 13}},       {"RichEdit2", {0, 112, 529, 233}},
+        {"Button1", {8, 8, 73, 25}},        {"Button2", {96, 8, 73, 25}},
+        {"Button3", {8, 40, 113, 25}},      {"Button4", {184, 8, 73, 25}},
+        {"Button5", {272, 8, 73, 25}},      {"Button6", {360, 8, 73, 25}},
+        {"Button7", {448, 8, 73, 25}},      {"Button8", {144, 40, 113, 25}},
+        {"Button9", {280, 40, 113, 25}},    {"Button10", {408, 40, 113, 25}},
+        {"Button11", {8, 8, 73, 25}},       {"Button12", {100, 8, 75, 25}},
+        {"Button13", {192, 8, 73, 25}},     {"Button14", {280, 8, 73, 25}},
+        {"StatusBar1", {0, 390, 554, 22}},
+    };
+    for (const auto &[name, geometry] : rows)
+        QTest::newRow(name) << QString::fromLatin1(name) << geometry;
+}
+
+void MainWindowTest::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    Windows windows;
+    auto *widget = windows.form1.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(windows.form1.centralWidget()->size(), QSize(554, 412));
+    QCOMPARE(windows.form1.pos(), QPoint(205, 110));
+}
+
+void MainWindowTest::captions()
+{
+    Windows windows;
+    TForm1 &form = windows.form1;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Zendrilo"));
+    QCOMPARE(form.PageControl1->tabText(0), QStringLiteral("经典特效"));
+    QCOMPARE(form.PageControl1->tabText(1), QStringLiteral("按钮特效"));
+    QCOMPARE(form.PageControl1->tabText(2), QStringLiteral("页面背景"));
+    QCOMPARE(form.PageControl1->widget(2)->children().size(), 0);
+    QCOMPARE(form.Label1->text(), QStringLiteral("代码"));
+    QCOMPARE(form.Button3->text(), QStringLiteral("省去链接下划线"));
+    QCOMPARE(form.Button7->text(), QStringLiteral("弹出窗口"));
+
+    QStringList menuBar;
+    for (QAction *action : form.menuBar()->actions())
+        menuBar << action->text();
+    QCOMPARE(menuBar, (QStringList{"&F 文件 ", "&E 编辑", "&H 帮助"}));
+    QVERIFY(!form.F1->menu());
+    QCOMPARE(form.C1->text(), QStringLiteral("&C 复制"));
+    QCOMPARE(form.A1->text(), QStringLiteral("&A 关于.."));
+    QVERIFY(form.C1->shortcut().isEmpty());
+    QCOMPARE(form.N1->text(), QStringLiteral("复制"));
+    QCOMPARE(form.N2->text(), QStringLiteral("说明"));
+}
+
+void MainWindowTest::startsEmptyWithFocusOnTheTabs()
+{
+    Windows windows;
+    QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
+    QCOMPARE(windows.form1.PageControl1->currentWidget(), windows.form1.TabSheet1);
+    QCOMPARE(QApplication::focusWidget(), windows.form1.PageControl1->tabBar());
+    QVERIFY(windows.form1.RichEdit1->document()->isEmpty());
+    QVERIFY(windows.form1.RichEdit2->document()->isEmpty());
+    QVERIFY(windows.introduceForm.isHidden());
+    QVERIFY(windows.form3.isHidden());
+}
+
+void MainWindowTest::tabOrder()
+{
+    Windows windows;
+    TForm1 &form = windows.form1;
+    const auto chain = [](QWidget *start, qsizetype count) {
+        QList<QWidget *> order{start};
+        for (QWidget *widget = start->nextInFocusChain(); order.size() < count;
+             widget = widget->nextInFocusChain()) {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order << widget;
+        }
+        return order;
+    };
+    QCOMPARE(chain(form.Button1, 11),
+             (QList<QWidget *>{form.Button1, form.Button2, form.Button3, form.Button4, form.Button5,
+                               form.RichEdit1, form.Button6, form.Button7, form.Button8, form.Button9,
+                               form.Button10}));
+    QCOMPARE(chain(form.RichEdit2, 5),
+             (QList<QWidget *>{form.RichEdit2, form.Button11, form.Button12, form.Button13, form.Button14}));
+}
+
+void MainWindowTest::effectButtonLoadsItsView_data()
+{
+    QTest::addColumn<int>("number");
+    for (const EffectEntry &effect : EffectCatalogue::entries())
+        QTest::newRow(effect.button) << effect.number;
+}
+
+void MainWindowTest::effectButtonLoadsItsView()
+{
+    QFETCH(int, number);
+    Windows windows;
+    TForm1 &form = windows.form1;
+    const bool classic = number <= 10;
+    CodeView *target = classic ? form.RichEdit1 : form.RichEdit2;
+    CodeView *other = classic ? form.RichEdit2 : form.RichEdit1;
+    other->setPlainText(QStringLiteral("other view"));
+    form.PageControl1->setCurrentIndex(classic ? 0 : 1);
+
+    auto *button = form.findChild<QPushButton *>(QStringLiteral("Button%1").arg(number));
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QString expected = QString::fromUtf8(EffectCatalogue::entry(number).title)
+                             + QStringLiteral("\nentry %1\n").arg(number);
+    QCOMPARE(target->toPlainText(), expected);
+    QCOMPARE(other->toPlainText(), QStringLiteral("other view"));
+    QCOMPARE(form.PageControl1->currentIndex(), classic ? 0 : 1);
+
+    // Pressing it again reads the file again.
+    QFile::remove(QString::fromUtf8(EffectCatalogue::entry(number).snippetFile));
+    ModalWatcher watcher;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(target->toPlainText(), expected);
+}
+
+void MainWindowTest::copyCommand_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("fromMainMenu");
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("classic, context menu") << 0 << false << "classic\ncode";
+    QTest::newRow("classic, main menu") << 0 << true << "classic\ncode";
+    QTest::newRow("button, context menu") << 1 << false << "button\ncode";
+    QTest::newRow("button, main menu") << 1 << true << "button\ncode";
+    QTest::newRow("page background") << 2 << true << "untouched";
+}
+
+void MainWindowTest::copyCommand()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, fromMainMenu);
+    QFETCH(QString, clipboard);
+    Windows windows;
+    TForm1 &form = windows.form1;
+    form.RichEdit1->setPlainText(QStringLiteral("classic\ncode"));
+    form.RichEdit2->setPlainText(QStringLiteral("button\ncode"));
+    QApplication::clipboard()->setText(QStringLiteral("untouched"));
+    form.PageControl1->setCurrentIndex(tab);
+    // The command copies the whole view, whatever part was selected and
+    // wherever the focus is.
+    form.Button4->setFocus();
+    QTextCursor partial(form.RichEdit1->document());
+    partial.setPosition(2);
+    form.RichEdit1->setTextCursor(partial);
+
+    (fromMainMenu ? form.C1 : form.N1)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    if (tab < 2) {
+        CodeView *view = tab == 0 ? form.RichEdit1 : form.RichEdit2;
+        QCOMPARE(view->textCursor().selectedText().size(), view->toPlainText().size());
+    }
+}
+
+void MainWindowTest::missingSnippetShowsTheErrorBox()
+{
+    Windows windows;
+    TForm1 &form = windows.form1;
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    const QString shown = form.RichEdit1->toPlainText();
+    QDir(QStringLiteral("classic")).removeRecursively();
+
+    ModalWatcher watcher;
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(watcher.seen().size(), 1);
+    const ModalWatcher::Seen box = watcher.seen().first();
+    QCOMPARE(box.title, QStringLiteral("tst_mainwindow"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.text, QStringLiteral("Cannot open file \"%1/classic/autofresh.nls\". No such file or directory.")
+                           .arg(QDir::currentPath()));
+    QCOMPARE(form.RichEdit1->toPlainText(), shown);
+    QVERIFY(form.isVisible());
+}
+
+void MainWindowTest::maximisedStatusBarKeepsTheBottom()
+{
+    Windows windows;
+    TForm1 &form = windows.form1;
+    form.showMaximized();
+    QTRY_VERIFY(form.centralWidget()->width() > 554);
+    const QWidget *client = form.centralWidget();
+    QCOMPARE(form.StatusBar1->geometry(), QRect(0, client->height() - 22, client->width(), 22));
+    QCOMPARE(form.RichEdit1->geometry(), QRect(0, 112, 529, 233));
+    form.showNormal();
+    QTRY_COMPARE(form.centralWidget()->size(), QSize(554, 412));
+}
+
+ZENDRILO_TEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
