@@ -1,11 +1,8 @@
+#include "Fixture.h"
 #include "ModalWatcher.h"
+#include "ProgramWindows.h"
 #include "TestMain.h"
 #include "catalogue/EffectCatalogue.h"
-#include "dialogs/Unit2.h"
-#include "dialogs/Unit3.h"
-#include "mainwindow/CodeView.h"
-#include "mainwindow/Unit1.h"
-#include "platform/CodePage.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -16,38 +13,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-
-namespace {
-
-// Each snippet holds its title and a line naming its entry.
-void writeSnippets()
-{
-    for (const EffectEntry &effect : EffectCatalogue::entries()) {
-        const QString path = QString::fromUtf8(effect.snippetFile);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(*CodePage::encode(QString::fromUtf8(effect.title), CodePage::Gbk));
-        file.write("\r\nentry " + QByteArray::number(effect.number) + "\r\n");
-    }
-}
-
-struct Windows
-{
-    Windows()
-        : introduceForm(form1.RichEdit1, form1.RichEdit2, &form1)
-        , form3(&form1)
-    {
-        form1.setDialogs(&introduceForm, &form3);
-        form1.show();
-    }
-
-    TForm1 form1;
-    TIntroduceForm introduceForm;
-    TForm3 form3;
-};
-
-} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -74,7 +39,7 @@ private:
 void MainWindowTest::init()
 {
     QVERIFY(QDir::setCurrent(m_dir.path()));
-    writeSnippets();
+    Fixture::writeSnippets();
 }
 
 void MainWindowTest::layout_data()
@@ -104,7 +69,7 @@ void MainWindowTest::layout()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    Windows windows;
+    ProgramWindows windows;
     auto *widget = windows.form1.findChild<QWidget *>(name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
@@ -114,7 +79,7 @@ void MainWindowTest::layout()
 
 void MainWindowTest::captions()
 {
-    Windows windows;
+    ProgramWindows windows;
     TForm1 &form = windows.form1;
     QCOMPARE(form.windowTitle(), QStringLiteral("Zendrilo"));
     QCOMPARE(form.PageControl1->tabText(0), QStringLiteral("经典特效"));
@@ -139,7 +104,7 @@ void MainWindowTest::captions()
 
 void MainWindowTest::startsEmptyWithFocusOnTheTabs()
 {
-    Windows windows;
+    ProgramWindows windows;
     QVERIFY(QTest::qWaitForWindowActive(&windows.form1));
     QCOMPARE(windows.form1.PageControl1->currentWidget(), windows.form1.TabSheet1);
     QCOMPARE(QApplication::focusWidget(), windows.form1.PageControl1->tabBar());
@@ -151,7 +116,7 @@ void MainWindowTest::startsEmptyWithFocusOnTheTabs()
 
 void MainWindowTest::tabOrder()
 {
-    Windows windows;
+    ProgramWindows windows;
     TForm1 &form = windows.form1;
     const auto chain = [](QWidget *start, qsizetype count) {
         QList<QWidget *> order{start};
@@ -180,7 +145,7 @@ void MainWindowTest::effectButtonLoadsItsView_data()
 void MainWindowTest::effectButtonLoadsItsView()
 {
     QFETCH(int, number);
-    Windows windows;
+    ProgramWindows windows;
     TForm1 &form = windows.form1;
     const bool classic = number <= 10;
     CodeView *target = classic ? form.RichEdit1 : form.RichEdit2;
@@ -221,7 +186,7 @@ void MainWindowTest::copyCommand()
     QFETCH(int, tab);
     QFETCH(bool, fromMainMenu);
     QFETCH(QString, clipboard);
-    Windows windows;
+    ProgramWindows windows;
     TForm1 &form = windows.form1;
     form.RichEdit1->setPlainText(QStringLiteral("classic\ncode"));
     form.RichEdit2->setPlainText(QStringLiteral("button\ncode"));
@@ -244,7 +209,7 @@ void MainWindowTest::copyCommand()
 
 void MainWindowTest::missingSnippetShowsTheErrorBox()
 {
-    Windows windows;
+    ProgramWindows windows;
     TForm1 &form = windows.form1;
     QTest::mouseClick(form.Button4, Qt::LeftButton);
     const QString shown = form.RichEdit1->toPlainText();
@@ -264,7 +229,7 @@ void MainWindowTest::missingSnippetShowsTheErrorBox()
 
 void MainWindowTest::maximisedStatusBarKeepsTheBottom()
 {
-    Windows windows;
+    ProgramWindows windows;
     TForm1 &form = windows.form1;
     form.showMaximized();
     QTRY_VERIFY(form.centralWidget()->width() > 554);
