@@ -8,11 +8,12 @@ as_root() {
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
     fonts-wqy-microhei fonts-arphic-ukai
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(xvfb xauth xclip x11-utils imagemagick clang libclang-rt-14-dev)
+    packages+=(xvfb xauth xclip xdotool x11-utils imagemagick clang libclang-rt-14-dev
+               desktop-file-utils appstream)
 fi
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "catalogue/EffectCatalogue.h"
 #include "mainwindow/CodeView.h"
+#include "platform/FormLook.h"
 
 #include <QKeyEvent>
 
@@ -12,10 +13,7 @@ TIntroduceForm::TIntroduceForm(const CodeView *classicView, const CodeView *butt
 {
     setObjectName(QStringLiteral("IntroduceForm"));
     setWindowTitle(QStringLiteral("代码说明"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/window-icon.xpm")));
-    QFont dialogFont(QStringLiteral("MS Sans Serif"));
-    dialogFont.setPixelSize(11);
-    setFont(dialogFont);
+    FormLook::apply(this);
     setFixedSize(378, 178);
     move(192, 107);
 

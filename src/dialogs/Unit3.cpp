@@ -1,5 +1,7 @@
 #include "dialogs/Unit3.h"
 
+#include "platform/FormLook.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -22,10 +24,7 @@ TForm3::TForm3(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("关于本软件"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/window-icon.xpm")));
-    QFont dialogFont(QStringLiteral("MS Sans Serif"));
-    dialogFont.setPixelSize(11);
-    setFont(dialogFont);
+    FormLook::apply(this);
     setFixedSize(392, 254);
     move(192, 107);
 

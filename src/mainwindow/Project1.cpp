@@ -3,11 +3,15 @@
 #include "mainwindow/CodeView.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Application.h"
+#include "platform/FormLook.h"
 
 int main(int argc, char *argv[])
 {
     Application application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/application-icon.xpm")));
+    // The window class and the desktop file name tie our windows to the launcher.
+    QCoreApplication::setApplicationName(QStringLiteral("org.zendrilo.Zendrilo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zendrilo.Zendrilo"));
+    QApplication::setWindowIcon(FormLook::applicationIcon());
 
     TForm1 Form1;
     TIntroduceForm IntroduceForm(Form1.RichEdit1, Form1.RichEdit2, &Form1);

@@ -5,6 +5,7 @@
 #include "dialogs/Unit3.h"
 #include "mainwindow/Bevel.h"
 #include "mainwindow/CodeView.h"
+#include "platform/FormLook.h"
 #include "platform/LogonStart.h"
 
 #include <QApplication>
@@ -52,10 +53,7 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Zendrilo"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/window-icon.xpm")));
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    FormLook::apply(this);
     setCentralWidget(new QWidget);
     centralWidget()->setObjectName(QStringLiteral("ClientArea"));
 

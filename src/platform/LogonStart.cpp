@@ -14,8 +14,9 @@ namespace {
 QString autostartDirectory()
 {
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString base = QDir::isAbsolutePath(configHome) ? configHome
-                                                          : QDir::homePath() + QStringLiteral("/.config");
+    const QString base = QDir::isAbsolutePath(configHome)
+        ? configHome
+        : QDir::homePath() + QStringLiteral("/.config");
     return base + QStringLiteral("/autostart");
 }
 
