@@ -19,6 +19,7 @@ TIntroduceForm::TIntroduceForm(const CodeView *classicView, const CodeView *butt
 
     richedit1 = new CodeView(CodeView::Editable, this);
     richedit1->setObjectName(QStringLiteral("richedit1"));
+    richedit1->setAccessibleName(windowTitle());
     richedit1->setGeometry(0, 0, 377, 177);
     richedit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     richedit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -32,18 +33,35 @@ Widget *place(Widget *widget, const char *name, int left, int top, int width, in
     return widget;
 }
 
-CodeView *codeView(QWidget *sheet, const char *name)
+CodeView *codeView(QWidget *sheet, const char *name, const QString &tabCaption)
 {
     auto *view = place(new CodeView(CodeView::ReadOnly, sheet), name, 0, 112, 529, 233);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setAccessibleName(tabCaption + QStringLiteral(" 代码"));
     return view;
 }
 
-QLabel *codeLabel(QWidget *sheet, const char *name)
+QLabel *codeLabel(QWidget *sheet, const char *name, QWidget *view)
 {
     auto *label = place(new QLabel(QStringLiteral("代码"), sheet), name, 2, 100, 31, 13);
     label->setFixedSize(31, 13);
+    label->setBuddy(view);
+    label->lower();
     return label;
+}
+
+// Far-East locales give menu entries without an access key one of their
+// own, shown after the caption.
+QString withFarEastAccessKey(const QString &caption, QChar key)
+{
+    switch (QLocale().language()) {
+    case QLocale::Chinese:
+    case QLocale::Japanese:
+    case QLocale::Korean:
+        return caption + QStringLiteral("(&") + key + u')';
+    default:
+        return caption;
+    }
 }
 
 } // namespace
@@ -86,12 +104,12 @@ void TForm1::createControls()
 
     Bevel2 = place(new Bevel(Bevel::Frame, TabSheet1), "Bevel2", 0, 0, 529, 89);
     Bevel3 = place(new Bevel(Bevel::Frame, TabSheet1), "Bevel3", 0, 96, 529, 249);
-    Label1 = codeLabel(TabSheet1, "Label1");
-    RichEdit1 = codeView(TabSheet1, "RichEdit1");
+    RichEdit1 = codeView(TabSheet1, "RichEdit1", PageControl1->tabText(0));
+    Label1 = codeLabel(TabSheet1, "Label1", RichEdit1);
     Bevel4 = place(new Bevel(Bevel::Frame, TabSheet2), "Bevel4", 0, 0, 529, 89);
     Bevel5 = place(new Bevel(Bevel::Frame, TabSheet2), "Bevel5", 0, 96, 529, 249);
-    Label2 = codeLabel(TabSheet2, "Label2");
-    RichEdit2 = codeView(TabSheet2, "RichEdit2");
+    RichEdit2 = codeView(TabSheet2, "RichEdit2", PageControl1->tabText(1));
+    Label2 = codeLabel(TabSheet2, "Label2", RichEdit2);
 
     struct ButtonPlace
     {
@@ -156,9 +174,9 @@ void TForm1::createMenus()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(QStringLiteral("复制"), this, &TForm1::N1Click);
+    N1 = PopupMenu1->addAction(withFarEastAccessKey(QStringLiteral("复制"), u'Y'), this, &TForm1::N1Click);
     N1->setObjectName(QStringLiteral("N1"));
-    N2 = PopupMenu1->addAction(QStringLiteral("说明"), this, &TForm1::N2Click);
+    N2 = PopupMenu1->addAction(withFarEastAccessKey(QStringLiteral("说明"), u'Z'), this, &TForm1::N2Click);
     N2->setObjectName(QStringLiteral("N2"));
     RichEdit1->setPopupMenu(PopupMenu1);
     RichEdit2->setPopupMenu(PopupMenu1);
