@@ -9,4 +9,4 @@ bash scripts/build.sh build
 ctest --test-dir build --output-on-failure --timeout 600
 
 bash scripts/build.sh build-sanitize -DZENDRILO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir build-sanitize --output-on-failure --timeout 900 --label-exclude browser
+ctest --test-dir build-sanitize --output-on-failure --timeout 900 --label-exclude "browser|desktop"

@@ -1,0 +1,17 @@
+# Writes the launcher at install time, when the final prefix is known:
+# it starts the installed program in its installed data directory.
+# Expects ZENDRILO_SOURCE, ZENDRILO_TARGET, ZENDRILO_BINDIR and ZENDRILO_DATADIR,
+# relative to the prefix.
+set(bindir "${CMAKE_INSTALL_PREFIX}/${ZENDRILO_BINDIR}")
+set(datadir "${CMAKE_INSTALL_PREFIX}/${ZENDRILO_DATADIR}")
+
+# Exec: quote the path and escape what stays special inside the quotes, then
+# escape the whole as a desktop file string; Path is a plain string.
+set(exec "${bindir}/zendrilo")
+string(REGEX REPLACE "([\\\\\"`$])" "\\\\\\1" exec "${exec}")
+string(REPLACE "%" "%%" exec "${exec}")
+string(REPLACE "\\" "\\\\" ZENDRILO_EXEC "\"${exec}\"")
+string(REPLACE "\\" "\\\\" ZENDRILO_PATH "${datadir}/zendrilo")
+
+configure_file("${ZENDRILO_SOURCE}" "$ENV{DESTDIR}${datadir}/applications/${ZENDRILO_TARGET}" @ONLY)
+message(STATUS "Installing: $ENV{DESTDIR}${datadir}/applications/${ZENDRILO_TARGET}")
