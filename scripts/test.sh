@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
 
-bash scripts/build.sh build
+bash scripts/build.sh build -DZENDRILO_TESTS=ON
 ctest --test-dir build --output-on-failure --timeout 600
 
-bash scripts/build.sh build-sanitize -DZENDRILO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+bash scripts/build.sh build-sanitize -DZENDRILO_TESTS=ON -DZENDRILO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ctest --test-dir build-sanitize --output-on-failure --timeout 900 --label-exclude "browser|desktop"

@@ -7,7 +7,7 @@
 #include <QKeyEvent>
 
 TIntroduceForm::TIntroduceForm(const CodeView *classicView, const CodeView *buttonView, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_classicView(classicView)
     , m_buttonView(buttonView)
 {
