@@ -2,21 +2,12 @@
 
 #include "catalogue/EffectCatalogue.h"
 #include "mainwindow/CodeView.h"
-#include "platform/FormLook.h"
-
-#include <QKeyEvent>
 
 TIntroduceForm::TIntroduceForm(const CodeView *classicView, const CodeView *buttonView, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : FixedDialog(QStringLiteral("IntroduceForm"), QStringLiteral("代码说明"), QSize(378, 178), parent)
     , m_classicView(classicView)
     , m_buttonView(buttonView)
 {
-    setObjectName(QStringLiteral("IntroduceForm"));
-    setWindowTitle(QStringLiteral("代码说明"));
-    FormLook::apply(this);
-    setFixedSize(378, 178);
-    move(192, 107);
-
     richedit1 = new CodeView(CodeView::Editable, this);
     richedit1->setObjectName(QStringLiteral("richedit1"));
     richedit1->setAccessibleName(windowTitle());
@@ -30,16 +21,6 @@ void TIntroduceForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormShow();
-}
-
-void TIntroduceForm::keyPressEvent(QKeyEvent *event)
-{
-    // The dialog has no cancel button, so Esc closes nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TIntroduceForm::FormShow()

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/FixedDialog.h"
 
 class CodeView;
 
 // Explains the effects whose code the main window's views show.
-class TIntroduceForm : public QDialog
+class TIntroduceForm : public FixedDialog
 {
     Q_OBJECT
 
@@ -16,7 +16,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormShow();

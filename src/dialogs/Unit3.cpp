@@ -1,8 +1,5 @@
 #include "dialogs/Unit3.h"
 
-#include "platform/FormLook.h"
-
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,13 +17,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int left, 
 } // namespace
 
 TForm3::TForm3(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : FixedDialog(QStringLiteral("Form3"), QStringLiteral("关于本软件"), QSize(392, 254), parent)
 {
-    setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("关于本软件"));
-    FormLook::apply(this);
-    setFixedSize(392, 254);
-    move(192, 107);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -59,14 +51,4 @@ TForm3::TForm3(QWidget *parent)
 void TForm3::Button1Click()
 {
     reject();
-}
-
-void TForm3::keyPressEvent(QKeyEvent *event)
-{
-    // No cancel button: Esc does nothing here.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/FixedDialog.h"
 
 class QLabel;
 class QPushButton;
 
 // The About box: name, version, author and date.
-class TForm3 : public QDialog
+class TForm3 : public FixedDialog
 {
     Q_OBJECT
 
@@ -22,7 +22,4 @@ public:
 
 public slots:
     void Button1Click();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 };
