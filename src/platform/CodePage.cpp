@@ -27,7 +27,17 @@ QByteArray iconvName(int codePage)
 // for the life of the program. Only the GUI thread converts text.
 iconv_t converter(int codePage, bool decoding)
 {
-    static std::map<std::pair<int, bool>, iconv_t> cache;
+    struct Cache : std::map<std::pair<int, bool>, iconv_t>
+    {
+        ~Cache()
+        {
+            for (const auto &[key, handle] : *this) {
+                if (handle != iconv_t(-1))
+                    iconv_close(handle);
+            }
+        }
+    };
+    static Cache cache;
     const auto key = std::make_pair(codePage, decoding);
     const auto found = cache.find(key);
     if (found != cache.end())
@@ -48,11 +58,6 @@ iconv_t decoderFor(int codePage)
 }
 
 } // namespace
-
-bool CodePage::isSupported(int codePage)
-{
-    return converter(codePage, true) != iconv_t(-1);
-}
 
 QString CodePage::decode(QByteArrayView bytes, int codePage)
 {

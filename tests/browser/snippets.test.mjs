@@ -1,0 +1,456 @@
+// Each shipped snippet, pasted alone into a page, does what it promises in
+// Chromium, without page or console errors.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser, openContext, snippetFiles, startServer } from './harness.mjs';
+
+let browser;
+let server;
+
+before(async () => {
+    server = await startServer();
+    browser = await launchBrowser();
+});
+
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+// Opens a fresh context and page for body(page, context), then fails on any
+// error that a page in it reported, other than the expected ones.
+async function withPage({ context: contextOptions, init, clock, expectedErrors = [] } = {}, body) {
+    const { context, errors } = await openContext(browser, contextOptions);
+    try {
+        if (init)
+            await context.addInitScript(init.script, init.arg);
+        if (clock)
+            await context.clock.install();
+        await body(await context.newPage(), context);
+        assert.deepEqual(errors.filter((error) => !expectedErrors.some((expected) => expected.test(error))), []);
+    } finally {
+        await context.close();
+    }
+}
+
+const covered = new Set();
+
+function effect(file, cases) {
+    covered.add(file);
+    describe(file, cases);
+}
+
+async function popupFrom(page, action) {
+    const [popup] = await Promise.all([page.waitForEvent('popup'), action()]);
+    await popup.waitForLoadState();
+    return popup;
+}
+
+const text = (page, selector) => page.locator(selector).textContent();
+const statusText = (page) => page.getByRole('status').textContent();
+const waitForStatus = (page) => page.locator('[role=status]:not(:empty)').waitFor();
+
+// Makes window.open report a blocked pop-up, as a pop-up blocker does.
+const blockPopups = { script: () => { window.open = () => null; } };
+
+effect('classic/favo.nls', () => {
+    const cases = [
+        { platform: 'Linux x86_64', key: 'Ctrl+D', not: '\u2318' },
+        { platform: 'Win32', key: 'Ctrl+D', not: '\u2318' },
+        { platform: 'MacIntel', key: '\u2318+D', not: 'Ctrl' },
+    ];
+    for (const { platform, key, not } of cases) {
+        test(`a click tells a ${platform} visitor to press ${key}`, () => withPage({
+            init: {
+                script: (value) => Object.defineProperty(Navigator.prototype, 'platform', { get: () => value }),
+                arg: platform,
+            },
+        }, async (page) => {
+            const url = server.url('classic/favo.nls');
+            await page.goto(url);
+            assert.equal(await statusText(page), '');
+            await page.getByRole('link').click();
+            const hint = await statusText(page);
+            assert.ok(hint.includes(key), hint);
+            assert.ok(!hint.includes(not), hint);
+            assert.equal(page.url(), url, 'the link must not navigate');
+        }));
+    }
+});
+
+effect('classic/index.nls', () => {
+    test('a click shows how to set the home page, with this page\'s address', () => withPage({}, async (page) => {
+        const url = server.url('classic/index.nls');
+        await page.goto(url);
+        assert.equal(await statusText(page), '');
+        await page.getByRole('link').click();
+        const hint = await statusText(page);
+        assert.ok(hint.includes(url), hint);
+        assert.equal(page.url(), url, 'the link must not navigate');
+    }));
+});
+
+effect('classic/linkunderline.nls', () => {
+    test('links lose the underline at rest and show it on hover and keyboard focus', () => withPage({}, async (page) => {
+        await page.goto(server.url('classic/linkunderline.nls'));
+        await page.evaluate(() => document.body.insertAdjacentHTML('beforeend',
+            '<p><a id="away" href="/plain/away">away</a> <a id="here" href="#here">here</a></p>'));
+        const line = (selector) => page.$eval(selector, (link) => getComputedStyle(link).textDecorationLine);
+
+        assert.equal(await line('#away'), 'none');
+        assert.equal(await line('#here'), 'none');
+        await page.hover('#here');
+        assert.equal(await line('#here'), 'underline');
+        assert.equal(await line('#away'), 'none');
+        await page.mouse.move(0, 0);
+        await page.keyboard.press('Tab');
+        assert.equal(await line('#away'), 'underline');
+        assert.equal(await line('#here'), 'none');
+
+        // Without the snippet's rules the same links are underlined.
+        await page.evaluate(() => document.querySelectorAll('style').forEach((style) => style.remove()));
+        assert.equal(await line('#here'), 'underline');
+    }));
+});
+
+effect('classic/autofresh.nls', () => {
+    const file = 'classic/autofresh.nls';
+    const pathname = `/snippet/${file}`;
+
+    test('reloads the page when the countdown it shows runs out', () => withPage({ clock: true }, async (page) => {
+        await page.goto(server.url(file));
+        const loads = server.requestCount(pathname);
+        const seconds = Number(await text(page, '#refresh-left'));
+        assert.ok(seconds > 0, `countdown ${seconds}`);
+
+        await page.clock.runFor((seconds - 1) * 1000);
+        assert.equal(await text(page, '#refresh-left'), '1');
+        assert.equal(server.requestCount(pathname), loads);
+
+        const reloaded = page.waitForEvent('load');
+        await page.clock.runFor(1000);
+        await reloaded;
+        assert.equal(server.requestCount(pathname), loads + 1);
+        assert.equal(await text(page, '#refresh-left'), String(seconds), 'the countdown starts again');
+    }));
+
+    test('the stop button cancels the reload', () => withPage({ clock: true }, async (page) => {
+        await page.goto(server.url(file));
+        const loads = server.requestCount(pathname);
+        const seconds = Number(await text(page, '#refresh-left'));
+        await page.getByRole('button').click();
+        await page.clock.runFor(seconds * 2 * 1000);
+        assert.equal(server.requestCount(pathname), loads);
+        assert.equal(await page.locator('#refresh-left').count(), 0, 'the countdown is gone');
+    }));
+});
+
+effect('classic/fresh.nls', () => {
+    test('the button reloads the page', () => withPage({}, async (page) => {
+        const pathname = '/snippet/classic/fresh.nls';
+        await page.goto(server.url('classic/fresh.nls'));
+        const loads = server.requestCount(pathname);
+        await page.evaluate(() => { window.beforeReload = true; });
+        await Promise.all([page.waitForEvent('load'), page.getByRole('button').click()]);
+        assert.equal(await page.evaluate(() => window.beforeReload), undefined);
+        assert.equal(server.requestCount(pathname), loads + 1);
+    }));
+});
+
+effect('classic/up.nls', () => {
+    test('the button goes back to the previous page', () => withPage({}, async (page) => {
+        const previous = `${server.origin}/plain/previous`;
+        await page.goto(previous);
+        await page.goto(server.url('classic/up.nls'));
+        await Promise.all([page.waitForURL(previous), page.getByRole('button').click()]);
+    }));
+
+    test('without a previous page the button says so and stays', () => withPage({}, async (page) => {
+        await page.goto(`${server.origin}/plain/opener`);
+        // A window opened by script starts with no history of its own.
+        const url = server.url('classic/up.nls');
+        const popup = await popupFrom(page, () => page.evaluate((address) => { window.open(address); }, url));
+        await popup.getByRole('button').click();
+        await waitForStatus(popup);
+        assert.equal(popup.url(), url);
+    }));
+});
+
+effect('classic/subwindow.nls', () => {
+    test('a click, and nothing before it, opens a small window', () => withPage({ context: { viewport: null } }, async (page, context) => {
+        await page.goto(server.url('classic/subwindow.nls'));
+        assert.equal(context.pages().length, 1, 'no pop-up on load');
+        const popup = await popupFrom(page, () => page.getByRole('button').click());
+        assert.match(popup.url(), /^https?:\/\//);
+        const [width, height, screenWidth, screenHeight] = await popup.evaluate(
+            () => [innerWidth, innerHeight, screen.availWidth, screen.availHeight]);
+        assert.ok(width * height < screenWidth * screenHeight / 2, `${width}x${height} of ${screenWidth}x${screenHeight}`);
+        assert.equal(await statusText(page), '');
+    }));
+});
+
+effect('button/fullwindow.nls', () => {
+    test('a click opens a window the size of the screen and says how to go full screen', () => withPage({ context: { viewport: null } }, async (page, context) => {
+        await page.goto(server.url('button/fullwindow.nls'));
+        assert.equal(context.pages().length, 1, 'no pop-up on load');
+        const popup = await popupFrom(page, () => page.getByRole('button').click());
+        const [width, height, screenWidth, screenHeight] = await popup.evaluate(
+            () => [outerWidth, outerHeight, screen.availWidth, screen.availHeight]);
+        assert.deepEqual([width, height], [screenWidth, screenHeight]);
+        assert.match(await statusText(page), /F11/);
+    }));
+});
+
+describe('a blocked pop-up', () => {
+    for (const file of ['classic/subwindow.nls', 'button/fullwindow.nls']) {
+        test(`${file} tells the visitor`, () => withPage({ init: blockPopups }, async (page, context) => {
+            await page.goto(server.url(file));
+            await page.getByRole('button').click();
+            await waitForStatus(page);
+            assert.doesNotMatch(await statusText(page), /F11/);
+            assert.equal(context.pages().length, 1);
+        }));
+    }
+});
+
+effect('classic/autoclose.nls', () => {
+    const file = 'classic/autoclose.nls';
+
+    test('closes a window that a script opened when its countdown runs out', () => withPage({ clock: true }, async (page) => {
+        await page.goto(`${server.origin}/plain/opener`);
+        const popup = await popupFrom(page, () => page.evaluate((address) => { window.open(address); }, server.url(file)));
+        const seconds = Number(await text(popup, '#close-left'));
+        assert.ok(seconds > 0, `countdown ${seconds}`);
+        await popup.clock.runFor((seconds - 1) * 1000);
+        assert.equal(await text(popup, '#close-left'), '1');
+        assert.ok(!popup.isClosed());
+
+        const closed = popup.waitForEvent('close');
+        await popup.clock.runFor(1000);
+        await closed;
+        assert.ok(!page.isClosed(), 'the opener stays');
+    }));
+
+    test('in a window the visitor opened, says it cannot close and stays', () => withPage({ clock: true }, async (page) => {
+        await page.goto(`${server.origin}/plain/previous`);
+        await page.goto(server.url(file));
+        const seconds = Number(await text(page, '#close-left'));
+        await page.clock.runFor(seconds * 1000);
+        assert.equal(await page.locator('#close-left').count(), 0, 'the countdown is replaced');
+        assert.notEqual((await text(page, '#close-box')).trim(), '');
+        assert.ok(!page.isClosed());
+    }));
+});
+
+effect('classic/protect.nls', () => {
+    const content = '<p><span id="text">Some words to select</span></p><input id="field" value="editable words">';
+
+    test('blocks the context menu on the page, not in a text field', () => withPage({}, async (page) => {
+        await page.goto(server.url('classic/protect.nls'));
+        await page.evaluate((html) => {
+            document.body.insertAdjacentHTML('beforeend', html);
+            window.menus = [];
+            window.addEventListener('contextmenu', (event) => window.menus.push([event.target.id, event.defaultPrevented]));
+        }, content);
+        await page.click('#text', { button: 'right' });
+        await page.click('#field', { button: 'right' });
+        assert.deepEqual(await page.evaluate(() => window.menus), [['text', true], ['field', false]]);
+    }));
+
+    const gestures = {
+        'double click': (page) => page.dblclick('#text'),
+        'triple click': (page) => page.click('#text', { clickCount: 3 }),
+        'mouse drag': async (page) => {
+            const box = await page.locator('#text').boundingBox();
+            await page.mouse.move(box.x + 1, box.y + box.height / 2);
+            await page.mouse.down();
+            await page.mouse.move(box.x + box.width - 1, box.y + box.height / 2, { steps: 5 });
+            await page.mouse.up();
+        },
+        'Ctrl+A': async (page) => {
+            await page.mouse.click(1, 1);
+            await page.keyboard.press('Control+A');
+        },
+    };
+    for (const [name, gesture] of Object.entries(gestures)) {
+        test(`a ${name} selects no text`, () => withPage({}, async (page) => {
+            await page.goto(server.url('classic/protect.nls'));
+            await page.evaluate((html) => document.body.insertAdjacentHTML('beforeend', html), content);
+            const selected = () => page.evaluate(() => getSelection().toString());
+            await gesture(page);
+            assert.equal(await selected(), '');
+
+            // Without the snippet's rules the same gesture selects.
+            await page.evaluate(() => {
+                document.querySelectorAll('style').forEach((style) => style.remove());
+                getSelection().removeAllRanges();
+            });
+            await gesture(page);
+            assert.notEqual(await selected(), '');
+        }));
+    }
+
+    test('text in a text field can still be selected', () => withPage({}, async (page) => {
+        await page.goto(server.url('classic/protect.nls'));
+        await page.evaluate((html) => document.body.insertAdjacentHTML('beforeend', html), content);
+        await page.dblclick('#field');
+        assert.ok(await page.$eval('#field', (field) => field.selectionEnd > field.selectionStart));
+    }));
+});
+
+effect('classic/welcome.nls', () => {
+    test('types the welcome text out; with less motion shows it whole at once', async () => {
+        let typed;
+        await withPage({ clock: true }, async (page) => {
+            await page.goto(server.url('classic/welcome.nls'));
+            const welcome = page.locator('#welcome');
+            const states = [await welcome.textContent()];
+            // Stops once the text has not changed for five seconds.
+            for (let still = 0, step = 0; still < 50 && step < 1000; ++step) {
+                await page.clock.runFor(100);
+                const now = await welcome.textContent();
+                if (now === states.at(-1)) {
+                    ++still;
+                } else {
+                    still = 0;
+                    states.push(now);
+                }
+            }
+            typed = states.at(-1);
+            assert.ok(states.length >= 3, `${states.length} states`);
+            for (let i = 1; i < states.length; ++i)
+                assert.ok(states[i].startsWith(states[i - 1]) && states[i].length > states[i - 1].length, states.join(' | '));
+            assert.ok(await welcome.isVisible());
+        });
+        assert.notEqual(typed.trim(), '');
+
+        await withPage({ context: { reducedMotion: 'reduce' }, clock: true }, async (page) => {
+            await page.goto(server.url('classic/welcome.nls'));
+            assert.equal(await page.locator('#welcome').textContent(), typed);
+        });
+    });
+});
+
+effect('button/fullscr.nls', () => {
+    const isFullScreen = (page) => page.evaluate(() => document.fullscreenElement === document.documentElement);
+    const leaving = {
+        'the button again': (page) => page.getByRole('button').click(),
+        'the browser (as Esc does)': (page) => page.evaluate(() => document.exitFullscreen()),
+    };
+    for (const [name, leave] of Object.entries(leaving)) {
+        test(`a click enters full screen; leaving by ${name} restores the button`, () => withPage({}, async (page) => {
+            await page.goto(server.url('button/fullscr.nls'));
+            const button = page.getByRole('button');
+            const label = await button.textContent();
+            await button.click();
+            await page.waitForFunction(() => document.fullscreenElement !== null);
+            assert.ok(await isFullScreen(page));
+            await page.waitForFunction((start) => document.querySelector('button').textContent !== start, label);
+
+            await leave(page);
+            await page.waitForFunction(() => document.fullscreenElement === null);
+            await page.waitForFunction((start) => document.querySelector('button').textContent === start, label);
+            assert.equal(await statusText(page), '');
+        }));
+    }
+
+    const refusals = {
+        'the page forbids full screen': {
+            query: '?policy=fullscreen%3D()',
+            // Chromium reports the blocked request itself.
+            expectedErrors: [/Permissions policy violation: fullscreen/],
+        },
+        'the browser cannot put pages in full screen (as on iPhone)': {
+            init: { script: () => { delete Element.prototype.requestFullscreen; } },
+        },
+        'the browser rejects the request': {
+            init: {
+                script: () => {
+                    Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('refused'));
+                },
+            },
+        },
+    };
+    for (const [name, { query = '', init, expectedErrors }] of Object.entries(refusals)) {
+        test(`says so when ${name}`, () => withPage({ init, expectedErrors }, async (page) => {
+            await page.goto(server.url('button/fullscr.nls', query));
+            await page.getByRole('button').click();
+            await waitForStatus(page);
+            assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+        }));
+    }
+});
+
+effect('button/texiao.nls', () => {
+    const looks = (page) => page.locator('button').evaluateAll((buttons) => buttons.map((button) => {
+        const style = getComputedStyle(button);
+        return [style.backgroundColor, style.color, style.transform, style.boxShadow].join(' / ');
+    }));
+    const settled = (page) => page.waitForFunction(() => document.getAnimations().length === 0);
+    const pointers = {
+        hover: (page, index) => page.locator('button').nth(index).hover(),
+        // Tab walks from one button to the next.
+        'keyboard focus': (page) => page.keyboard.press('Tab'),
+    };
+    for (const [name, point] of Object.entries(pointers)) {
+        test(`each button in turn changes on ${name}; all return to rest after`, () => withPage({}, async (page) => {
+            await page.goto(server.url('button/texiao.nls'));
+            const rest = await looks(page);
+            assert.ok(rest.length > 0);
+            for (let index = 0; index < rest.length; ++index) {
+                await point(page, index);
+                await settled(page);
+                const now = await looks(page);
+                assert.notEqual(now[index], rest[index], `button ${index} changes`);
+                assert.deepEqual(now.filter((_, other) => other !== index), rest.filter((_, other) => other !== index));
+            }
+            await page.mouse.move(0, 0);
+            await page.evaluate(() => document.activeElement.blur());
+            await settled(page);
+            assert.deepEqual(await looks(page), rest);
+        }));
+    }
+});
+
+effect('button/shake.nls', () => {
+    // Records the page's transform on every frame.
+    const recordTransforms = (page) => page.evaluate(() => {
+        window.transforms = [];
+        const record = () => {
+            window.transforms.push(getComputedStyle(document.body).transform);
+            requestAnimationFrame(record);
+        };
+        record();
+    });
+
+    test('a click shakes the page content and puts it back at rest', () => withPage({}, async (page) => {
+        await page.goto(server.url('button/shake.nls'));
+        await recordTransforms(page);
+        const before = await page.getByRole('button').boundingBox();
+        await page.getByRole('button').click();
+        await page.waitForFunction(() => document.getAnimations().length === 0
+            && window.transforms.some((transform) => transform !== 'none'));
+        const offsets = await page.evaluate(() => window.transforms
+            .filter((transform) => transform !== 'none')
+            .map((transform) => new DOMMatrixReadOnly(transform))
+            .map((matrix) => Math.hypot(matrix.e, matrix.f)));
+        assert.ok(Math.max(...offsets) >= 1, `offsets ${offsets}`);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.body).transform), 'none');
+        assert.deepEqual(await page.getByRole('button').boundingBox(), before);
+    }));
+
+    test('with less motion a click leaves the page still', () => withPage({ context: { reducedMotion: 'reduce' } }, async (page) => {
+        await page.goto(server.url('button/shake.nls'));
+        await recordTransforms(page);
+        await page.getByRole('button').click();
+        assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
+        // Sixty more frames after the click, none of them moved.
+        await page.waitForFunction((start) => window.transforms.length > start + 60,
+            await page.evaluate(() => window.transforms.length));
+        assert.deepEqual(new Set(await page.evaluate(() => window.transforms)), new Set(['none']));
+    }));
+});
+
+test('every shipped snippet has its behaviour checked here', () => {
+    assert.deepEqual(snippetFiles(), [...covered].sort());
+});
