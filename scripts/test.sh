@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
+bash tests/browser/setup.sh
 
 bash scripts/build.sh build -DZENDRILO_TESTS=ON
 ctest --test-dir build --output-on-failure --timeout 600

@@ -20,5 +20,4 @@ public:
 
     // Empty when some character has no form in the code page.
     static std::optional<QByteArray> encode(QStringView text, int codePage);
-
 };

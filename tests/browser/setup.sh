@@ -27,6 +27,9 @@ fi
 # npm ci only when node_modules was not installed from this very lock file.
 stamp=node_modules/.installed-package-lock.json
 if ! cmp -s package-lock.json "$stamp" 2>/dev/null; then
-    npm ci --no-audit --no-fund --loglevel=error
-    cp package-lock.json "$stamp"
+    if npm ci --no-audit --no-fund --loglevel=error; then
+        cp package-lock.json "$stamp"
+    else
+        echo "setup.sh: could not install playwright-core; the browser test will be skipped" >&2
+    fi
 fi
