@@ -77,7 +77,9 @@ TForm1::TForm1(QWidget *parent)
 
     createControls();
     createMenus();
-    fixSize();
+    centralWidget()->setMinimumSize(clientSize);
+    setMinimumSize(designedSize());
+    resize(designedSize());
     move(205, 110);
 
     // The session manager ends the program with a Quit that closes every
@@ -188,24 +190,9 @@ void TForm1::setDialogs(TIntroduceForm *introduceForm, TForm3 *form3)
     m_form3 = form3;
 }
 
-void TForm1::fixSize()
+QSize TForm1::designedSize() const
 {
-    // The client area keeps its designed size; only maximising enlarges it.
-    centralWidget()->setMinimumSize(clientSize);
-    const QSize designed = clientSize + QSize(0, menuBar()->sizeHint().height());
-    if (isMaximized()) {
-        setMinimumSize(designed);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
-        setFixedSize(designed);
-    }
-}
-
-void TForm1::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::WindowStateChange)
-        fixSize();
-    QMainWindow::changeEvent(event);
+    return clientSize + QSize(0, menuBar()->sizeHint().height());
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
@@ -213,6 +200,16 @@ void TForm1::resizeEvent(QResizeEvent *event)
     QMainWindow::resizeEvent(event);
     const QWidget *client = centralWidget();
     StatusBar1->setGeometry(0, client->height() - statusBarHeight, client->width(), statusBarHeight);
+
+    // The border is fixed: only maximising may change the size. Window
+    // managers offer maximising only to windows they may resize, so a size
+    // the user dragged to is taken back.
+    if (windowState() == Qt::WindowNoState && event->size() != designedSize()) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (windowState() == Qt::WindowNoState)
+                resize(designedSize());
+        }, Qt::QueuedConnection);
+    }
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -85,7 +85,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -95,7 +94,7 @@ private:
     void createMenus();
     void loadEffect(int number);
     void copyActiveView();
-    void fixSize();
+    QSize designedSize() const;
 
     TIntroduceForm *m_introduceForm = nullptr;
     TForm3 *m_form3 = nullptr;

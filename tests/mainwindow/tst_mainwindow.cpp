@@ -238,6 +238,11 @@ void MainWindowTest::maximisedStatusBarKeepsTheBottom()
     QCOMPARE(form.RichEdit1->geometry(), QRect(0, 112, 529, 233));
     form.showNormal();
     QTRY_COMPARE(form.centralWidget()->size(), QSize(554, 412));
+
+    // Dragging the border changes nothing.
+    form.resize(form.size() + QSize(100, 80));
+    QTRY_COMPARE(form.centralWidget()->size(), QSize(554, 412));
+    QCOMPARE(form.StatusBar1->geometry(), QRect(0, 390, 554, 22));
 }
 
 ZENDRILO_TEST_MAIN(MainWindowTest)
