@@ -1,0 +1,39 @@
+#include "platform/rtf/RtfColorTable.h"
+
+#include <algorithm>
+
+std::optional<QColor> RtfColorTable::find(int index) const
+{
+    if (index < 0 || size_t(index) >= colors_.size())
+        return std::nullopt;
+    return colors_[size_t(index)];
+}
+
+void RtfColorTable::setRed(int value)
+{
+    red_ = std::clamp(value, 0, 255);
+    hasComponent_ = true;
+}
+
+void RtfColorTable::setGreen(int value)
+{
+    green_ = std::clamp(value, 0, 255);
+    hasComponent_ = true;
+}
+
+void RtfColorTable::setBlue(int value)
+{
+    blue_ = std::clamp(value, 0, 255);
+    hasComponent_ = true;
+}
+
+void RtfColorTable::addText(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c != u';')
+            continue;
+        colors_.push_back(hasComponent_ ? QColor(red_, green_, blue_) : QColor());
+        red_ = green_ = blue_ = 0;
+        hasComponent_ = false;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+// The colours of a \colortbl. An entry without components is "auto".
+class RtfColorTable
+{
+public:
+    // nullopt for an index outside the table; an invalid colour for auto.
+    std::optional<QColor> find(int index) const;
+
+    void setRed(int value);
+    void setGreen(int value);
+    void setBlue(int value);
+    // Each ';' ends an entry.
+    void addText(QStringView text);
+
+private:
+    std::vector<QColor> colors_;
+    int red_ = 0;
+    int green_ = 0;
+    int blue_ = 0;
+    bool hasComponent_ = false;
+};

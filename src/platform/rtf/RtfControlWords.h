@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <optional>
+
+// What a known control word is and what it does.
+struct RtfControlWord
+{
+    // How the word uses its parameter.
+    enum class Kind {
+        Destination, // starts a destination; the parameter is ignored
+        Flag,        // the parameter is ignored
+        Toggle,      // on without a parameter or with a non-zero one
+        Value,       // needs a parameter, ignored without one
+        Symbol,      // stands for `character`
+    };
+
+    enum class Action {
+        // Destinations
+        FontTable,
+        ColorTable,
+        FieldResult,
+        Skip,
+        // Character formatting
+        Bold,
+        Italic,
+        Underline,
+        UnderlineNone,
+        Strike,
+        FontSize,
+        Font,
+        Foreground,
+        Background,
+        Plain,
+        // Paragraphs and tables
+        ParagraphDefaults,
+        AlignLeft,
+        AlignCenter,
+        AlignRight,
+        AlignJustify,
+        Cell,
+        Row,
+        // Text
+        Character,
+        Unicode,
+        UnicodeSkip,
+        // Document code page and the font and colour tables
+        AnsiCodePage,
+        MacCodePage,
+        PcCodePage,
+        PcaCodePage,
+        DefaultFont,
+        FontCharset,
+        FontModern,
+        FontPitch,
+        Red,
+        Green,
+        Blue,
+    };
+
+    Kind kind;
+    Action action;
+    char16_t character = 0;
+};
+
+// The control words the reader knows. Any other word is ignored.
+class RtfControlWords
+{
+public:
+    static std::optional<RtfControlWord> find(QByteArrayView name);
+};

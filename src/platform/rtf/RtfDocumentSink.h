@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/rtf/RtfSink.h"
+#include "platform/rtf/RtfTextFormat.h"
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <unordered_map>
+
+class QTextDocument;
+
+// Builds a Qt document from rich text, one insertion per run of text. The
+// document should be shown by no view while it is built.
+class RtfDocumentSink final : public RtfSink
+{
+public:
+    explicit RtfDocumentSink(QTextDocument &document);
+    ~RtfDocumentSink() override;
+
+    RtfDocumentSink(const RtfDocumentSink &) = delete;
+    RtfDocumentSink &operator=(const RtfDocumentSink &) = delete;
+
+    void addText(const QString &text, const RtfTextFormat &format) override;
+    void endParagraph(Qt::Alignment alignment) override;
+    void finish(Qt::Alignment alignment) override;
+
+private:
+    const QTextCharFormat &charFormat(const RtfTextFormat &format);
+    void setAlignment(Qt::Alignment alignment);
+
+    QTextDocument &document_;
+    const bool undoRedo_;
+    QTextCursor cursor_;
+    struct FormatHash
+    {
+        size_t operator()(const RtfTextFormat &format) const;
+    };
+    std::unordered_map<RtfTextFormat, QTextCharFormat, FormatHash> formats_;
+    Qt::Alignment alignment_;
+};

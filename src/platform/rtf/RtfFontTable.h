@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <map>
+#include <optional>
+
+struct RtfFont
+{
+    QString name;
+    int codePage = 0; // 0 when the font names no charset of its own
+    bool fixedPitch = false;
+};
+
+// The fonts of a \fonttbl, keyed by number, and the entry being read.
+class RtfFontTable
+{
+public:
+    const RtfFont *find(int number) const;
+
+    // An entry starts at \fN and ends at ';' or at the end of its group.
+    void beginEntry(int number);
+    void setCharset(int charset);
+    void setPitch(int pitch);
+    void setModern();
+    void addText(QStringView text);
+    void endEntry();
+
+    // For the bytes of the entry's name; 0 when it names no charset.
+    int entryCodePage() const;
+
+private:
+    std::map<int, RtfFont> fonts_;
+    std::optional<int> number_;
+    RtfFont entry_;
+};

@@ -1,0 +1,549 @@
+#include "platform/rtf/RtfReader.h"
+
+#include "platform/CodePage.h"
+#include "platform/rtf/RtfSink.h"
+#include "platform/rtf/RtfTokenizer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using Action = RtfControlWord::Action;
+using Destination = RtfGroupState::Destination;
+
+// Word's largest font size, 1638 points.
+constexpr int MaxHalfPoints = 3276;
+
+constexpr char16_t ParagraphBreak = u'\u2029';
+constexpr char16_t Replacement = u'\uFFFD';
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+} // namespace
+
+RtfReader::RtfReader(RtfSink &sink)
+    : sink_(sink)
+{
+}
+
+void RtfReader::read(QByteArrayView rtf)
+{
+    RtfTokenizer tokenizer(rtf);
+    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next()) {
+        if (!handle(token))
+            break;
+    }
+    finish();
+}
+
+// False once the outermost group has closed: what follows is not text.
+bool RtfReader::handle(const RtfToken &token)
+{
+    using Kind = RtfToken::Kind;
+    if (stack_.empty() && token.kind != Kind::GroupOpen)
+        return true;
+    if (token.kind == Kind::Text) {
+        text(token.data);
+        return true;
+    }
+    if (token.kind == Kind::Byte) {
+        byte(token.byte);
+        return true;
+    }
+
+    flushBytes();
+    const bool starred = std::exchange(star_, false);
+    switch (token.kind) {
+    case Kind::GroupOpen:
+        openGroup();
+        return true;
+    case Kind::GroupClose:
+        return closeGroup();
+    case Kind::ControlWord:
+        controlWord(token, starred);
+        return true;
+    case Kind::ControlSymbol:
+        controlSymbol(token.data.front());
+        return true;
+    case Kind::Binary:
+        // Binary data is never text, but it can be a \uN fallback.
+        if (skip_ > 0)
+            --skip_;
+        return true;
+    case Kind::End:
+    case Kind::Text:
+    case Kind::Byte:
+        break;
+    }
+    return true;
+}
+
+void RtfReader::text(QByteArrayView bytes)
+{
+    star_ = false;
+    if (skip_ > 0) {
+        const qsizetype skipped = std::min<qsizetype>(skip_, bytes.size());
+        bytes = bytes.sliced(skipped);
+        skip_ -= int(skipped);
+    }
+    if (bytes.isEmpty() || state().destination == Destination::Skipped)
+        return;
+    // Text never holds a backslash, and the rest of ASCII reads the same in
+    // every code page; only a pending lead byte needs the bytes collected.
+    if (bytes_.isEmpty() && state().destination == Destination::Body && isAscii(bytes)) {
+        dropHighSurrogate();
+        startRun();
+        run_ += QLatin1String(bytes.data(), bytes.size());
+        return;
+    }
+    bytes_.append(bytes);
+}
+
+void RtfReader::byte(unsigned char value)
+{
+    star_ = false;
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    // NUL is no text, and no code page has it inside a character.
+    if (value != 0 && state().destination != Destination::Skipped)
+        bytes_.append(char(value));
+}
+
+void RtfReader::openGroup()
+{
+    skip_ = 0;
+    dropHighSurrogate();
+    if (stack_.empty()) {
+        stack_.emplace_back();
+        return;
+    }
+    if (stack_.size() >= size_t(MaxDepth)) {
+        ++overflow_;
+        return;
+    }
+    RtfGroupState inner = stack_.back();
+    stack_.push_back(std::move(inner));
+}
+
+bool RtfReader::closeGroup()
+{
+    skip_ = 0;
+    dropHighSurrogate();
+    if (overflow_ > 0) {
+        --overflow_;
+        return true;
+    }
+    // The outermost state stays for the last paragraph's alignment.
+    if (stack_.size() == 1)
+        return false;
+
+    const Destination closed = stack_.back().destination;
+    stack_.pop_back();
+    if (closed == Destination::FontTable) {
+        fonts_.endEntry();
+        // Text before any \f is in the default font, known only now.
+        RtfGroupState &outer = state();
+        if (outer.destination != Destination::FontTable && outer.font < 0)
+            selectDefaultFont(outer);
+    }
+    return true;
+}
+
+void RtfReader::controlWord(const RtfToken &token, bool starred)
+{
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    if (state().destination == Destination::Skipped)
+        return;
+
+    const std::optional<RtfControlWord> word = RtfControlWords::find(token.data);
+    if (starred && (!word || word->kind != RtfControlWord::Kind::Destination)) {
+        // Past the depth limit the group is the deepest one, which must not
+        // lose the rest of its text.
+        if (overflow_ == 0)
+            state().destination = Destination::Skipped;
+        return;
+    }
+    if (!word)
+        return;
+
+    switch (word->kind) {
+    case RtfControlWord::Kind::Destination:
+        destination(word->action);
+        break;
+    case RtfControlWord::Kind::Symbol:
+        character(word->character);
+        break;
+    case RtfControlWord::Kind::Toggle:
+        toggle(word->action, !token.hasParameter || token.parameter != 0);
+        break;
+    case RtfControlWord::Kind::Flag:
+        flag(word->action);
+        break;
+    case RtfControlWord::Kind::Value:
+        if (token.hasParameter)
+            value(word->action, token.parameter);
+        break;
+    }
+}
+
+void RtfReader::controlSymbol(char symbol)
+{
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    if (state().destination == Destination::Skipped)
+        return;
+
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        character(char16_t(symbol));
+        break;
+    case '~':
+        character(u'\u00A0');
+        break;
+    case '_':
+        character(u'\u2011');
+        break;
+    case '*':
+        star_ = true;
+        break;
+    case '\r':
+    case '\n':
+        character(ParagraphBreak);
+        break;
+    default: // '-', an optional hyphen, among others: the layout breaks lines
+        break;
+    }
+}
+
+void RtfReader::destination(Action action)
+{
+    // Past the depth limit the group is the deepest one; see controlWord.
+    if (overflow_ > 0)
+        return;
+    switch (action) {
+    case Action::FontTable:
+        state().destination = Destination::FontTable;
+        break;
+    case Action::ColorTable:
+        state().destination = Destination::ColorTable;
+        break;
+    case Action::Skip:
+        state().destination = Destination::Skipped;
+        break;
+    case Action::FieldResult: // a field's visible text is body text
+    default:
+        break;
+    }
+}
+
+void RtfReader::toggle(Action action, bool on)
+{
+    RtfTextFormat &format = state().format;
+    switch (action) {
+    case Action::Bold:
+        format.bold = on;
+        break;
+    case Action::Italic:
+        format.italic = on;
+        break;
+    case Action::Underline:
+        format.underline = on;
+        break;
+    case Action::Strike:
+        format.strike = on;
+        break;
+    default:
+        break;
+    }
+}
+
+void RtfReader::flag(Action action)
+{
+    RtfGroupState &current = state();
+    const bool body = current.destination == Destination::Body;
+    switch (action) {
+    case Action::UnderlineNone:
+        current.format.underline = false;
+        break;
+    case Action::Plain:
+        current.format = RtfTextFormat();
+        current.font = -1;
+        current.codePage = 0;
+        selectDefaultFont(current);
+        break;
+    case Action::ParagraphDefaults:
+        current.alignment = {};
+        break;
+    case Action::AlignLeft:
+        current.alignment = Qt::AlignLeft;
+        break;
+    case Action::AlignCenter:
+        current.alignment = Qt::AlignHCenter;
+        break;
+    case Action::AlignRight:
+        current.alignment = Qt::AlignRight;
+        break;
+    case Action::AlignJustify:
+        current.alignment = Qt::AlignJustify;
+        break;
+    case Action::Cell:
+        // The tab goes in only when another cell follows in the row.
+        if (body)
+            cellPending_ = true;
+        break;
+    case Action::Row:
+        if (body)
+            endParagraph();
+        break;
+    case Action::MacCodePage:
+        characterSetCodePage_ = 10000;
+        break;
+    case Action::PcCodePage:
+        characterSetCodePage_ = 437;
+        break;
+    case Action::PcaCodePage:
+        characterSetCodePage_ = 850;
+        break;
+    case Action::FontModern:
+        if (current.destination == Destination::FontTable)
+            fonts_.setModern();
+        break;
+    default:
+        break;
+    }
+}
+
+void RtfReader::value(Action action, int parameter)
+{
+    RtfGroupState &current = state();
+    const bool fontTable = current.destination == Destination::FontTable;
+    const bool colorTable = current.destination == Destination::ColorTable;
+    switch (action) {
+    case Action::FontSize:
+        current.format.halfPoints = std::clamp(parameter, 0, MaxHalfPoints);
+        break;
+    case Action::Font:
+        if (fontTable)
+            fonts_.beginEntry(parameter);
+        else
+            selectFont(current, parameter);
+        break;
+    case Action::Foreground:
+        if (parameter == 0)
+            current.format.foreground = QColor();
+        else if (const std::optional<QColor> color = colors_.find(parameter))
+            current.format.foreground = *color;
+        break;
+    case Action::Background:
+        if (parameter == 0)
+            current.format.background = QColor();
+        else if (const std::optional<QColor> color = colors_.find(parameter))
+            current.format.background = *color;
+        break;
+    case Action::UnicodeSkip:
+        current.unicodeSkip = std::max(parameter, 0);
+        break;
+    case Action::Unicode:
+        unicode(parameter);
+        skip_ = current.unicodeSkip;
+        break;
+    case Action::AnsiCodePage:
+        // The header names it once; taking only the first keeps hostile
+        // input from opening a converter for every number it can think of.
+        if (parameter > 0 && !ansiCodePage_)
+            ansiCodePage_ = parameter;
+        break;
+    case Action::DefaultFont:
+        defaultFont_ = parameter;
+        break;
+    case Action::FontCharset:
+        if (fontTable)
+            fonts_.setCharset(parameter);
+        break;
+    case Action::FontPitch:
+        if (fontTable)
+            fonts_.setPitch(parameter);
+        break;
+    case Action::Red:
+        if (colorTable)
+            colors_.setRed(parameter);
+        break;
+    case Action::Green:
+        if (colorTable)
+            colors_.setGreen(parameter);
+        break;
+    case Action::Blue:
+        if (colorTable)
+            colors_.setBlue(parameter);
+        break;
+    default:
+        break;
+    }
+}
+
+// \uN is a signed 16-bit unit; characters past the first plane come as a
+// surrogate pair of two \u.
+void RtfReader::unicode(int value)
+{
+    if (value < 0)
+        value += 65536;
+    const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
+    if (QChar::isHighSurrogate(unit)) {
+        dropHighSurrogate();
+        highSurrogate_ = unit;
+        return;
+    }
+    if (QChar::isLowSurrogate(unit)) {
+        const char16_t pair[2] = {std::exchange(highSurrogate_, 0), unit};
+        if (pair[0] != 0)
+            route(QStringView(pair, 2));
+        else
+            route(QStringView(&Replacement, 1));
+        return;
+    }
+    if (unit != 0)
+        character(unit);
+}
+
+void RtfReader::character(char16_t c)
+{
+    if (c == ParagraphBreak) {
+        if (state().destination == Destination::Body)
+            endParagraph();
+        return;
+    }
+    deliver(QStringView(&c, 1));
+}
+
+void RtfReader::flushBytes()
+{
+    if (bytes_.isEmpty())
+        return;
+    const QString decoded = CodePage::decode(bytes_, codePage());
+    bytes_.resize(0);
+    deliver(decoded);
+}
+
+void RtfReader::dropHighSurrogate()
+{
+    if (highSurrogate_ == 0)
+        return;
+    highSurrogate_ = 0;
+    route(QStringView(&Replacement, 1));
+}
+
+void RtfReader::deliver(QStringView text)
+{
+    dropHighSurrogate();
+    route(text);
+}
+
+void RtfReader::route(QStringView text)
+{
+    switch (state().destination) {
+    case Destination::Body:
+        addBodyText(text);
+        break;
+    case Destination::FontTable:
+        fonts_.addText(text);
+        break;
+    case Destination::ColorTable:
+        colors_.addText(text);
+        break;
+    case Destination::Skipped:
+        break;
+    }
+}
+
+void RtfReader::addBodyText(QStringView text)
+{
+    startRun();
+    run_ += text;
+}
+
+// Ends the run when the format changed; a pending cell separator goes first.
+void RtfReader::startRun()
+{
+    const RtfTextFormat &format = state().format;
+    if (!run_.isEmpty() && !(format == runFormat_))
+        flushRun();
+    if (run_.isEmpty())
+        runFormat_ = format;
+    if (std::exchange(cellPending_, false))
+        run_ += u'\t';
+}
+
+void RtfReader::flushRun()
+{
+    if (run_.isEmpty())
+        return;
+    sink_.addText(run_, runFormat_);
+    run_.resize(0);
+}
+
+void RtfReader::endParagraph()
+{
+    dropHighSurrogate();
+    cellPending_ = false;
+    flushRun();
+    sink_.endParagraph(state().alignment);
+}
+
+void RtfReader::finish()
+{
+    if (stack_.empty()) {
+        sink_.finish({});
+        return;
+    }
+    flushBytes();
+    dropHighSurrogate();
+    flushRun();
+    sink_.finish(state().alignment);
+}
+
+// An unknown font number leaves the current font as it is.
+void RtfReader::selectFont(RtfGroupState &state, int number) const
+{
+    const RtfFont *font = fonts_.find(number);
+    if (!font)
+        return;
+    state.font = number;
+    state.format.family = font->name;
+    state.format.fixedPitch = font->fixedPitch;
+    state.codePage = font->codePage;
+}
+
+void RtfReader::selectDefaultFont(RtfGroupState &state) const
+{
+    if (defaultFont_)
+        selectFont(state, *defaultFont_);
+}
+
+// The current font's charset, else the default font's, else \ansicpg,
+// else the character set of \mac, \pc or \pca.
+int RtfReader::codePage() const
+{
+    const RtfGroupState &current = state();
+    int codePage = current.destination == Destination::FontTable ? fonts_.entryCodePage()
+                                                                   : current.codePage;
+    if (codePage == 0 && defaultFont_) {
+        if (const RtfFont *font = fonts_.find(*defaultFont_))
+            codePage = font->codePage;
+    }
+    if (codePage == 0)
+        codePage = ansiCodePage_.value_or(characterSetCodePage_);
+    return codePage == 0 ? CodePage::Western : codePage;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/rtf/RtfColorTable.h"
+#include "platform/rtf/RtfControlWords.h"
+#include "platform/rtf/RtfFontTable.h"
+#include "platform/rtf/RtfGroupState.h"
+#include "platform/rtf/RtfTextFormat.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <vector>
+
+class RtfSink;
+struct RtfToken;
+
+// Reads rich text into a sink: groups and the state they scope,
+// destinations, code pages, Unicode escapes and the font and colour tables.
+class RtfReader
+{
+public:
+    // Groups opened deeper than this belong to the deepest one, so hostile
+    // nesting costs no memory per level.
+    static constexpr int MaxDepth = 1000;
+
+    explicit RtfReader(RtfSink &sink);
+
+    // Reads until the outermost group closes or the input ends, then
+    // finishes the sink. One reader reads one input.
+    void read(QByteArrayView rtf);
+
+private:
+    bool handle(const RtfToken &token);
+    void text(QByteArrayView bytes);
+    void byte(unsigned char value);
+    void openGroup();
+    bool closeGroup();
+    void controlWord(const RtfToken &token, bool starred);
+    void controlSymbol(char symbol);
+    void destination(RtfControlWord::Action action);
+    void toggle(RtfControlWord::Action action, bool on);
+    void flag(RtfControlWord::Action action);
+    void value(RtfControlWord::Action action, int parameter);
+    void unicode(int value);
+    void character(char16_t c);
+    void flushBytes();
+    void dropHighSurrogate();
+    void deliver(QStringView text);
+    void route(QStringView text);
+    void addBodyText(QStringView text);
+    void startRun();
+    void flushRun();
+    void endParagraph();
+    void finish();
+    void selectFont(RtfGroupState &state, int number) const;
+    void selectDefaultFont(RtfGroupState &state) const;
+    int codePage() const;
+    RtfGroupState &state() { return stack_.back(); }
+    const RtfGroupState &state() const { return stack_.back(); }
+
+    RtfSink &sink_;
+    std::vector<RtfGroupState> stack_;
+    qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
+    int skip_ = 0;           // fallback units still to skip after \uN
+    bool star_ = false;
+    QByteArray bytes_;       // collected so that double-byte characters decode whole
+    char16_t highSurrogate_ = 0;
+    bool cellPending_ = false;
+    QString run_;
+    RtfTextFormat runFormat_;
+    RtfFontTable fonts_;
+    RtfColorTable colors_;
+    std::optional<int> ansiCodePage_;
+    int characterSetCodePage_ = 0; // of \mac, \pc or \pca
+    std::optional<int> defaultFont_;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/rtf/RtfTextFormat.h"
+
+#include <QString>
+#include <qnamespace.h>
+
+// Receives the text of rich text in reading order, in runs of one format.
+class RtfSink
+{
+public:
+    virtual ~RtfSink() = default;
+
+    virtual void addText(const QString &text, const RtfTextFormat &format) = 0;
+
+    // Ends the current paragraph; an empty alignment means the default.
+    virtual void endParagraph(Qt::Alignment alignment) = 0;
+
+    // The last paragraph, which has no paragraph break after it.
+    virtual void finish(Qt::Alignment alignment) = 0;
+};
