@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <utility>
 
 namespace {
 
@@ -23,8 +24,23 @@ constexpr qsizetype firstLineBytes = 4096;
 QString plainText(QByteArrayView bytes)
 {
     QString text = CodePage::decode(bytes, CodePage::Gbk);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    // CR LF and a lone CR end lines as LF does; one pass, in place.
+    qsizetype from = text.indexOf(u'\r');
+    if (from < 0)
+        return text;
+    char16_t *const data = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype to = from;
+    for (; from < size; ++from) {
+        if (data[from] != u'\r') {
+            data[to++] = data[from];
+            continue;
+        }
+        data[to++] = u'\n';
+        if (from + 1 < size && data[from + 1] == u'\n')
+            ++from;
+    }
+    text.truncate(to);
     return text;
 }
 
@@ -74,12 +90,18 @@ void CodeView::loadFromFile(const QString &path)
     }
 
     auto *document = new QTextDocument(this);
+    // A null page size keeps the layout from running unwrapped over the
+    // first screens before setDocument() gives the document its width.
+    document->setPageSize(QSizeF(0, 0));
     document->setDefaultFont(font());
     document->setUndoRedoEnabled(false);
-    if (RtfImport::isRichText(bytes))
+    if (RtfImport::isRichText(bytes)) {
         RtfImport::read(bytes, *document);
-    else
-        document->setPlainText(plainText(bytes));
+    } else {
+        // The bytes go before the document takes its copy of the text.
+        const QString text = plainText(std::exchange(bytes, {}));
+        document->setPlainText(text);
+    }
     document->setUndoRedoEnabled(true);
     replaceDocument(document);
 }

@@ -1,9 +1,11 @@
 #include "platform/CodePage.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -57,6 +59,87 @@ iconv_t decoderFor(int codePage)
     return converter(CodePage::Western, true);
 }
 
+constexpr char16_t Replacement = 0xFFFD;
+// Table marks; code page 936 has neither as a character.
+constexpr char16_t LeadByte = 0xFFFE;
+constexpr char16_t Unmapped = 0xFFFF;
+
+using ByteTable = std::array<char16_t, 256>;
+
+// The character that one or two bytes alone make, LeadByte when they are
+// the start of a longer one, else Unmapped.
+char16_t decodeAlone(iconv_t handle, const char *bytes, size_t size)
+{
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    char16_t units[2];
+    char *in = const_cast<char *>(bytes);
+    size_t inLeft = size;
+    char *out = reinterpret_cast<char *>(units);
+    size_t outLeft = sizeof units;
+    if (iconv(handle, &in, &inLeft, &out, &outLeft) == size_t(-1))
+        return errno == EINVAL ? LeadByte : Unmapped;
+    return inLeft == 0 && outLeft == sizeof units - sizeof(char16_t) ? units[0] : Unmapped;
+}
+
+// A call into iconv per character costs far more than the character, so
+// code page 936 decodes by tables that iconv fills: the single bytes at
+// once, the row of each lead byte when text first uses it.
+const ByteTable &gbkSingles(iconv_t handle)
+{
+    static const ByteTable singles = [handle] {
+        ByteTable table;
+        for (int byte = 0; byte < 256; ++byte) {
+            const char single = char(byte);
+            table[size_t(byte)] = decodeAlone(handle, &single, 1);
+        }
+        return table;
+    }();
+    return singles;
+}
+
+const ByteTable &gbkRow(iconv_t handle, unsigned char lead)
+{
+    static std::array<std::unique_ptr<ByteTable>, 256> rows;
+    std::unique_ptr<ByteTable> &row = rows[lead];
+    if (!row) {
+        row = std::make_unique<ByteTable>();
+        for (int trail = 0; trail < 256; ++trail) {
+            const char pair[2] = {char(lead), char(trail)};
+            const char16_t unit = decodeAlone(handle, pair, 2);
+            (*row)[size_t(trail)] = unit == LeadByte ? Unmapped : unit;
+        }
+    }
+    return *row;
+}
+
+// Same result as the converter loop in CodePage::decode.
+QString decodeGbk(iconv_t handle, QByteArrayView bytes)
+{
+    const ByteTable &singles = gbkSingles(handle);
+    QString result(bytes.size(), Qt::Uninitialized);
+    char16_t *const start = reinterpret_cast<char16_t *>(result.data());
+    char16_t *out = start;
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = in + bytes.size();
+    while (in < end) {
+        char16_t unit = singles[*in];
+        if (unit == LeadByte) {
+            unit = end - in > 1 ? gbkRow(handle, *in)[in[1]] : Unmapped;
+            if (unit != Unmapped) {
+                *out++ = unit;
+                in += 2;
+                continue;
+            }
+        }
+        // An invalid or cut-off sequence: one replacement, then go on after
+        // its first byte.
+        *out++ = unit == Unmapped ? Replacement : unit;
+        ++in;
+    }
+    result.truncate(out - start);
+    return result;
+}
+
 } // namespace
 
 QString CodePage::decode(QByteArrayView bytes, int codePage)
@@ -67,6 +150,8 @@ QString CodePage::decode(QByteArrayView bytes, int codePage)
     const iconv_t handle = decoderFor(codePage);
     if (handle == iconv_t(-1))
         return QString::fromLatin1(bytes.data(), bytes.size());
+    if (codePage == Gbk)
+        return decodeGbk(handle, bytes);
     iconv(handle, nullptr, nullptr, nullptr, nullptr);
 
     // No code page yields more UTF-16 units than it has bytes, plus one
@@ -94,10 +179,9 @@ QString CodePage::decode(QByteArrayView bytes, int codePage)
             out = reinterpret_cast<char *>(result.data() + written);
             outLeft = size_t(result.size() - written) * sizeof(char16_t);
         }
-        const char16_t replacement = 0xFFFD;
-        memcpy(out, &replacement, sizeof replacement);
-        out += sizeof replacement;
-        outLeft -= sizeof replacement;
+        memcpy(out, &Replacement, sizeof Replacement);
+        out += sizeof Replacement;
+        outLeft -= sizeof Replacement;
         ++in;
         --inLeft;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -45,15 +46,18 @@ FileContent::~FileContent()
 QByteArray FileContent::readAll() const
 {
     struct stat status {};
-    if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxSize)
         throw loadFailure();
 
     // Read straight into the result; a file that grows meanwhile is read on.
     QByteArray content(qsizetype(status.st_size) + 1, Qt::Uninitialized);
     qsizetype size = 0;
     for (;;) {
-        if (size == content.size())
-            content.resize(content.size() * 2);
+        if (size == content.size()) {
+            if (size > MaxSize)
+                throw loadFailure();
+            content.resize(std::min(size * 2, MaxSize + 1));
+        }
         const ssize_t count = ::read(m_descriptor, content.data() + size, size_t(content.size() - size));
         if (count == 0)
             break;

@@ -95,6 +95,11 @@ void RtfFormatTest::characterFormat_data()
     QTest::newRow("alternative name skipped") << fonts << "alt" << "family" << QVariant("Times");
     QTest::newRow("name trimmed") << fonts << "padded" << "family" << QVariant("Consolas");
     QTest::newRow("unknown number keeps the font") << fonts << "unknown" << "family" << QVariant("Arial");
+    // Every run carries the name; an endless one would cost the whole name
+    // per run.
+    QTest::newRow("overlong name cut")
+            << "{\\rtf1{\\fonttbl{\\f0 " + QByteArray(50, 'A') + QByteArray("\\'42").repeated(50) + ";}}\\f0 x}"
+            << "x" << "family" << QVariant(QString(50, u'A') + QString(14, u'B'));
 
     QTest::newRow("table without groups")
             << QByteArray(R"({\rtf1{\fonttbl\f0\fswiss Arial;\f1\froman Times New Roman;}\f1 t})") << "t"

@@ -46,6 +46,8 @@ private slots:
     void unicode() { checkText(); }
     void hostileInput_data();
     void hostileInput() { checkText(); }
+    void longText_data();
+    void longText() { checkText(); }
     void leavesUndoAsItWas();
 
 private:
@@ -101,7 +103,7 @@ void RtfTextTest::syntax_data()
             << QByteArray(R"({\rtf1\trowd\cellx100\cellx200\intbl a\cell b\cell\row\intbl c\cell d\cell\row end})")
             << "a\tb\nc\td\nend";
     QTest::newRow("empty paragraphs") << QByteArray(R"({\rtf1 a\par\par b\par})") << "a\n\nb\n";
-    QTest::newRow("nothing after the last brace") << QByteArray(R"({\rtf1 a}b{\rtf1 c})") << "a";
+    QTest::newRow("blanks after the last brace") << bytes("{\\rtf1 a} \t\r\n}\0") << "a";
 }
 
 void RtfTextTest::destinations_data()
@@ -185,7 +187,12 @@ void RtfTextTest::hostileInput_data()
     const QByteArray digits(200, '9');
     QTest::newRow("missing final brace") << QByteArray(R"({\rtf1 a{\b b)") << "ab";
     QTest::newRow("missing brace in a table") << QByteArray(R"({\rtf1{\fonttbl{\f0 A;)") << "";
-    QTest::newRow("unbalanced close") << QByteArray(R"({\rtf1 a}}b)") << "a";
+    // Word and LibreOffice end the document at the brace; the rest of the
+    // file is no less the user's.
+    QTest::newRow("unbalanced close") << QByteArray(R"({\rtf1 a}}b)") << "ab";
+    QTest::newRow("stray brace, then more groups")
+            << QByteArray(R"({\rtf1{\b a}}} b\par{\i c}\'41})") << "a b\ncA";
+    QTest::newRow("second document") << QByteArray(R"({\rtf1 a}b{\rtf1 c})") << "abc";
     QTest::newRow("text before the first group") << QByteArray(R"(x\par{\rtf1 a})") << "a";
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("100000 nested groups")
@@ -210,6 +217,24 @@ void RtfTextTest::hostileInput_data()
             << "xyzuvw";
     QTest::newRow("40-letter word") << "{\\rtf1 a\\" + QByteArray(40, 'q') + " b}" << "ab";
     QTest::newRow("star at the end") << QByteArray(R"({\rtf1 a{\*)") << "a";
+}
+
+// Long text reaches the document in parts; no part may split a character.
+void RtfTextTest::longText_data()
+{
+    addColumns();
+    const QByteArray zidong("\xd7\xd4\xb6\xaf"); // 自动 in code page 936
+    QTest::newRow("ASCII") << "{\\rtf1 " + QByteArray(200000, 'x') + "}" << QString(200000, u'x');
+    QTest::newRow("double bytes and blanks") << "{\\rtf1\\ansicpg936 " + (zidong + ' ').repeated(50000) + "}"
+                                             << QStringLiteral("自动 ").repeated(50000);
+    QTest::newRow("double bytes only") << "{\\rtf1\\ansicpg936 " + zidong.repeated(50000) + "}"
+                                       << QStringLiteral("自动").repeated(50000);
+    QTest::newRow("lead byte at a part's end") << "{\\rtf1\\ansicpg936 " + ("." + zidong.repeated(40000)) + "}"
+                                               << u'.' + QStringLiteral("自动").repeated(40000);
+    QTest::newRow("escapes") << "{\\rtf1\\ansicpg936 " + QByteArray("\\'d7\\'d4").repeated(40000) + "}"
+                             << QStringLiteral("自").repeated(40000);
+    QTest::newRow("runs") << "{\\rtf1 " + QByteArray("{\\b a}b").repeated(40000) + "}"
+                          << QStringLiteral("ab").repeated(40000);
 }
 
 void RtfTextTest::leavesUndoAsItWas()

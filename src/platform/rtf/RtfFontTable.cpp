@@ -1,8 +1,13 @@
 #include "platform/rtf/RtfFontTable.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
+
+// Twice what Windows allows a font name. The name is part of every run's
+// format, which is compared and hashed run after run.
+constexpr qsizetype MaxNameLength = 64;
 
 int codePageOfCharset(int charset)
 {
@@ -98,7 +103,8 @@ void RtfFontTable::addText(QStringView text)
     if (!number_)
         return;
     const qsizetype end = text.indexOf(u';');
-    entry_.name += end < 0 ? text : text.first(end);
+    const QStringView name = end < 0 ? text : text.first(end);
+    entry_.name += name.first(std::min(name.size(), std::max<qsizetype>(MaxNameLength - entry_.name.size(), 0)));
     if (end >= 0)
         endEntry();
 }

@@ -15,12 +15,28 @@ using Destination = RtfGroupState::Destination;
 // Word's largest font size, 1638 points.
 constexpr int MaxHalfPoints = 3276;
 
+// Text goes on to the sink in pieces of about this many characters, so
+// that the reader holds little more than the document it builds.
+constexpr qsizetype ChunkSize = qsizetype(1) << 16;
+
 constexpr char16_t ParagraphBreak = u'\u2029';
 constexpr char16_t Replacement = u'\uFFFD';
 
 bool isAscii(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+bool isBlank(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+
+// No code page has a byte below '0' inside a character, so a text can be
+// decoded in parts cut after such a byte.
+bool endsCharacter(char c)
+{
+    return static_cast<unsigned char>(c) < '0';
 }
 
 } // namespace
@@ -33,26 +49,30 @@ RtfReader::RtfReader(RtfSink &sink)
 void RtfReader::read(QByteArrayView rtf)
 {
     RtfTokenizer tokenizer(rtf);
-    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next()) {
-        if (!handle(token))
-            break;
-    }
+    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next())
+        handle(token);
     finish();
 }
 
-// False once the outermost group has closed: what follows is not text.
-bool RtfReader::handle(const RtfToken &token)
+void RtfReader::handle(const RtfToken &token)
 {
     using Kind = RtfToken::Kind;
     if (stack_.empty() && token.kind != Kind::GroupOpen)
-        return true;
+        return;
+    if (closed_) {
+        // Blanks and more braces after the last one are no text; anything
+        // else makes the closing brace a stray one.
+        if (token.kind == Kind::GroupClose || (token.kind == Kind::Text && isBlank(token.data)))
+            return;
+        closed_ = false;
+    }
     if (token.kind == Kind::Text) {
         text(token.data);
-        return true;
+        return;
     }
     if (token.kind == Kind::Byte) {
         byte(token.byte);
-        return true;
+        return;
     }
 
     flushBytes();
@@ -60,26 +80,26 @@ bool RtfReader::handle(const RtfToken &token)
     switch (token.kind) {
     case Kind::GroupOpen:
         openGroup();
-        return true;
+        break;
     case Kind::GroupClose:
-        return closeGroup();
+        closeGroup();
+        break;
     case Kind::ControlWord:
         controlWord(token, starred);
-        return true;
+        break;
     case Kind::ControlSymbol:
         controlSymbol(token.data.front());
-        return true;
+        break;
     case Kind::Binary:
         // Binary data is never text, but it can be a \uN fallback.
         if (skip_ > 0)
             --skip_;
-        return true;
+        break;
     case Kind::End:
     case Kind::Text:
     case Kind::Byte:
         break;
     }
-    return true;
 }
 
 void RtfReader::text(QByteArrayView bytes)
@@ -90,17 +110,25 @@ void RtfReader::text(QByteArrayView bytes)
         bytes = bytes.sliced(skipped);
         skip_ -= int(skipped);
     }
-    if (bytes.isEmpty() || state().destination == Destination::Skipped)
+    if (state().destination == Destination::Skipped)
         return;
+    for (qsizetype at = 0; at < bytes.size(); at += ChunkSize)
+        textPiece(bytes.sliced(at, std::min(ChunkSize, bytes.size() - at)));
+}
+
+void RtfReader::textPiece(QByteArrayView bytes)
+{
     // Text never holds a backslash, and the rest of ASCII reads the same in
     // every code page; only a pending lead byte needs the bytes collected.
     if (bytes_.isEmpty() && state().destination == Destination::Body && isAscii(bytes)) {
         dropHighSurrogate();
         startRun();
         run_ += QLatin1String(bytes.data(), bytes.size());
+        if (run_.size() >= ChunkSize)
+            flushRun();
         return;
     }
-    bytes_.append(bytes);
+    collect(bytes);
 }
 
 void RtfReader::byte(unsigned char value)
@@ -112,7 +140,26 @@ void RtfReader::byte(unsigned char value)
     }
     // NUL is no text, and no code page has it inside a character.
     if (value != 0 && state().destination != Destination::Skipped)
-        bytes_.append(char(value));
+        collect(QByteArrayView(reinterpret_cast<const char *>(&value), 1));
+}
+
+void RtfReader::collect(QByteArrayView bytes)
+{
+    const qsizetype collected = bytes_.size();
+    bytes_.append(bytes);
+    for (qsizetype end = bytes_.size(); end > collected; --end) {
+        if (endsCharacter(bytes_[end - 1])) {
+            complete_ = end;
+            break;
+        }
+    }
+    // A long text is decoded as it comes, so that it is not held twice.
+    if (bytes_.size() < ChunkSize || complete_ == 0)
+        return;
+    const QString decoded = CodePage::decode(QByteArrayView(bytes_).first(complete_), codePage());
+    bytes_.remove(0, complete_);
+    complete_ = 0;
+    deliver(decoded);
 }
 
 void RtfReader::openGroup()
@@ -131,17 +178,20 @@ void RtfReader::openGroup()
     stack_.push_back(std::move(inner));
 }
 
-bool RtfReader::closeGroup()
+void RtfReader::closeGroup()
 {
     skip_ = 0;
     dropHighSurrogate();
     if (overflow_ > 0) {
         --overflow_;
-        return true;
+        return;
     }
-    // The outermost state stays for the last paragraph's alignment.
-    if (stack_.size() == 1)
-        return false;
+    // The outermost state stays, for the last paragraph's alignment and for
+    // any text after a stray brace.
+    if (stack_.size() == 1) {
+        closed_ = true;
+        return;
+    }
 
     const Destination closed = stack_.back().destination;
     stack_.pop_back();
@@ -152,7 +202,6 @@ bool RtfReader::closeGroup()
         if (outer.destination != Destination::FontTable && outer.font < 0)
             selectDefaultFont(outer);
     }
-    return true;
 }
 
 void RtfReader::controlWord(const RtfToken &token, bool starred)
@@ -434,6 +483,7 @@ void RtfReader::flushBytes()
         return;
     const QString decoded = CodePage::decode(bytes_, codePage());
     bytes_.resize(0);
+    complete_ = 0;
     deliver(decoded);
 }
 
@@ -472,6 +522,8 @@ void RtfReader::addBodyText(QStringView text)
 {
     startRun();
     run_ += text;
+    if (run_.size() >= ChunkSize)
+        flushRun();
 }
 
 // Ends the run when the format changed; a pending cell separator goes first.

@@ -27,16 +27,19 @@ public:
 
     explicit RtfReader(RtfSink &sink);
 
-    // Reads until the outermost group closes or the input ends, then
-    // finishes the sink. One reader reads one input.
+    // Reads to the end of the input, then finishes the sink. A brace that
+    // closes the outermost group before the end is taken for a stray one,
+    // so that no text after it is lost. One reader reads one input.
     void read(QByteArrayView rtf);
 
 private:
-    bool handle(const RtfToken &token);
+    void handle(const RtfToken &token);
     void text(QByteArrayView bytes);
+    void textPiece(QByteArrayView bytes);
     void byte(unsigned char value);
+    void collect(QByteArrayView bytes);
     void openGroup();
-    bool closeGroup();
+    void closeGroup();
     void controlWord(const RtfToken &token, bool starred);
     void controlSymbol(char symbol);
     void destination(RtfControlWord::Action action);
@@ -63,9 +66,11 @@ private:
     RtfSink &sink_;
     std::vector<RtfGroupState> stack_;
     qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
+    bool closed_ = false;    // the outermost group closed, nothing but blanks since
     int skip_ = 0;           // fallback units still to skip after \uN
     bool star_ = false;
     QByteArray bytes_;       // collected so that double-byte characters decode whole
+    qsizetype complete_ = 0; // of them, those up to the last character's end
     char16_t highSurrogate_ = 0;
     bool cellPending_ = false;
     QString run_;

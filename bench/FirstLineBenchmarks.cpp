@@ -1,0 +1,46 @@
+#include "Benchmarks.h"
+#include "SampleFiles.h"
+#include "Stopwatch.h"
+
+#include "mainwindow/CodeView.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using Kind = SampleFiles::Kind;
+
+// The explanation dialog asks views that may never have been shown, so
+// nothing is laid out before the call.
+void firstLine(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)
+{
+    const QString path = files.path(kind, size);
+    for (auto _ : state) {
+        CodeView view(CodeView::ReadOnly);
+        view.resize(529, 233);
+        view.loadFromFile(path);
+        const Stopwatch stopwatch;
+        benchmark::DoNotOptimize(view.firstLine());
+        state.SetIterationTime(stopwatch.seconds());
+    }
+}
+
+void registerFirstLine(SampleFiles &files, const char *name, Kind kind, qsizetype size)
+{
+    benchmark::RegisterBenchmark(name, firstLine, std::ref(files), kind, size)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(3)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly();
+}
+
+} // namespace
+
+void registerFirstLineBenchmarks(SampleFiles &files)
+{
+    registerFirstLine(files, "firstLine/gbk_1KB", Kind::Gbk, 1 << 10);
+    registerFirstLine(files, "firstLine/gbk_10MB", Kind::Gbk, 10 << 20);
+    registerFirstLine(files, "firstLine/rtf_1KB", Kind::Rtf, 1 << 10);
+    registerFirstLine(files, "firstLine/rtf_10MB", Kind::Rtf, 10 << 20);
+}

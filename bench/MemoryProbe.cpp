@@ -1,0 +1,89 @@
+// Loads one data file into a shown view, in a process of its own, and prints
+// what the load costs in memory beyond what the program and the toolkit
+// take anyway. Sizes in bytes, times in milliseconds.
+
+#include "ProcessMemory.h"
+
+#include "mainwindow/CodeView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cstdio>
+#include <malloc.h>
+
+namespace {
+
+void load(CodeView &view, const QString &path)
+{
+    view.loadFromFile(path);
+    view.viewport()->repaint();
+}
+
+// Fonts, converters and the layout machinery come up on the first loads of
+// each kind; they are no cost of the file measured.
+bool warmUp(CodeView &view)
+{
+    const QTemporaryDir dir;
+    const QByteArray rich("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
+                          "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par next}");
+    const QByteArray plain("\xd7\xd4\xb6\xaf\r\n<meta>\r\n");
+    for (const QByteArray &bytes : {rich, plain}) {
+        QFile file(dir.filePath(QStringLiteral("warm-up")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+        file.close();
+        load(view, file.fileName());
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+        return 2;
+    }
+    const QString path = QString::fromLocal8Bit(argv[1]);
+
+    CodeView view(CodeView::ReadOnly);
+    view.resize(529, 233);
+    view.show();
+    QCoreApplication::processEvents();
+    if (!warmUp(view))
+        return 1;
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    const qint64 residentBefore = ProcessMemory::resident();
+    const qint64 heapBefore = ProcessMemory::heapInUse();
+    ProcessMemory::resetPeak();
+
+    QElapsedTimer timer;
+    timer.start();
+    load(view, path);
+    const qint64 loadTime = timer.restart();
+    const qint64 loadedResident = ProcessMemory::resident() - residentBefore;
+    const qint64 loadedHeap = ProcessMemory::heapInUse() - heapBefore;
+
+    // The view lays the rest out in steps while idle, as in the program;
+    // the last block is laid out last.
+    const QTextBlock last = view.document()->lastBlock();
+    while (last.layout()->lineCount() == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 layoutTime = timer.elapsed();
+
+    std::printf("file=%lld loaded_rss=%lld loaded_heap=%lld settled_rss=%lld settled_heap=%lld "
+                "peak=%lld load_ms=%lld layout_ms=%lld\n",
+                QFile(path).size(), loadedResident, loadedHeap,
+                ProcessMemory::resident() - residentBefore, ProcessMemory::heapInUse() - heapBefore,
+                ProcessMemory::peakResident() - residentBefore, loadTime, layoutTime);
+    return 0;
+}

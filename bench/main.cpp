@@ -1,0 +1,66 @@
+// Speed and memory of loading data files into code views, each against the
+// toolkit's own floor or a peer, measured in the same run.
+
+#include "Benchmarks.h"
+#include "SampleFiles.h"
+#include "SummaryReporter.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<SummaryReporter::Figure> figures()
+{
+    return {
+        {"rtf 1 MB: loadFromFile / setPlainText of its text", {"rtf_1MB/loadFromFile", {}},
+         {"rtf_1MB/setPlainText_floor", {}}, 2.0},
+        {"rtf 10 MB: loadFromFile / setPlainText of its text", {"rtf_10MB/loadFromFile", {}},
+         {"rtf_10MB/setPlainText_floor", {}}, 2.0},
+        {"gbk 10 MB: loadFromFile / setPlainText of its text", {"gbk_10MB/loadFromFile", {}},
+         {"gbk_10MB/setPlainText_floor", {}}, 1.2},
+        {"rtf 10 MB: loadFromFile / unrtf --text", {"rtf_10MB/loadFromFile", {}},
+         {"rtf_10MB/unrtf_text_peer", {}}, 1.0},
+        {"firstLine: gbk 10 MB / gbk 1 KB", {"firstLine/gbk_10MB", {}}, {"firstLine/gbk_1KB", {}}, 2.0},
+        {"firstLine: rtf 10 MB / rtf 1 KB", {"firstLine/rtf_10MB", {}}, {"firstLine/rtf_1KB", {}}, 2.0},
+        {"memory after load: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "loaded_rss"},
+         {"memory/rtf_10MB_text_as_plain", "loaded_rss"}, 3.0},
+        {"memory laid out: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "settled_rss"},
+         {"memory/rtf_10MB_text_as_plain", "settled_rss"}, 3.0},
+        {"memory peak: gbk 200 MB growth / file size", {"memory/gbk_200MB", "peak"},
+         {"memory/gbk_200MB", "file"}, 8.0},
+    };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    // Repetitions of different benchmarks alternate, so that noise from
+    // other processes falls on both sides of a ratio. Later flags override.
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+
+    SampleFiles files;
+    registerLoadBenchmarks(files);
+    registerFirstLineBenchmarks(files);
+    registerPeerBenchmarks(files);
+    registerMemoryBenchmarks(files);
+    // Colour only for a terminal; a file gets plain text.
+    SummaryReporter reporter(figures(), isatty(STDOUT_FILENO) ? SummaryReporter::OO_ColorTabular
+                                                              : SummaryReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
