@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// Far more than any document uses. Without a limit, a table of nothing
+// but separators would cost sixteen times its size.
+constexpr size_t MaxColors = 65536;
+
+} // namespace
+
 std::optional<QColor> RtfColorTable::find(int index) const
 {
     if (index < 0 || size_t(index) >= colors_.size())
@@ -32,7 +40,8 @@ void RtfColorTable::addText(QStringView text)
     for (const QChar c : text) {
         if (c != u';')
             continue;
-        colors_.push_back(hasComponent_ ? QColor(red_, green_, blue_) : QColor());
+        if (colors_.size() < MaxColors)
+            colors_.push_back(hasComponent_ ? QColor(red_, green_, blue_) : QColor());
         red_ = green_ = blue_ = 0;
         hasComponent_ = false;
     }

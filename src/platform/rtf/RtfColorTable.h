@@ -5,7 +5,8 @@
 #include <optional>
 #include <vector>
 
-// The colours of a \colortbl. An entry without components is "auto".
+// The colours of a \colortbl. An entry without components is "auto";
+// entries past a limit are left out.
 class RtfColorTable
 {
 public:

@@ -9,6 +9,9 @@ namespace {
 // format, which is compared and hashed run after run.
 constexpr qsizetype MaxNameLength = 64;
 
+// Far more than any document uses; more would cost memory for nothing.
+constexpr size_t MaxFonts = 65536;
+
 int codePageOfCharset(int charset)
 {
     switch (charset) {
@@ -111,7 +114,7 @@ void RtfFontTable::addText(QStringView text)
 
 void RtfFontTable::endEntry()
 {
-    if (number_) {
+    if (number_ && (fonts_.size() < MaxFonts || fonts_.count(*number_) > 0)) {
         entry_.name = entry_.name.trimmed();
         entry_.fixedPitch = entry_.fixedPitch || isMonospaceName(entry_.name);
         fonts_.insert_or_assign(*number_, std::move(entry_));

@@ -13,6 +13,7 @@ struct RtfFont
 };
 
 // The fonts of a \fonttbl, keyed by number, and the entry being read.
+// Entries past a limit are left out, and names cut to a sane length.
 class RtfFontTable
 {
 public:

@@ -1,0 +1,81 @@
+#include "Fixture.h"
+#include "platform/FileContent.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+enum class Change { Removed, Truncated, Shrunk, Grown, ReplacedByRename };
+
+void apply(Change change, const QString &path)
+{
+    switch (change) {
+    case Change::Removed:
+        QFile::remove(path);
+        break;
+    case Change::Truncated:
+        QFile::resize(path, 0);
+        break;
+    case Change::Shrunk:
+        QFile::resize(path, 4);
+        break;
+    case Change::Grown: {
+        QFile file(path);
+        if (file.open(QIODevice::Append))
+            file.write(" and more");
+        break;
+    }
+    case Change::ReplacedByRename:
+        Fixture::writeFile(QStringLiteral("other.nls"), "replacement");
+        QFile::remove(path);
+        QFile::rename(QStringLiteral("other.nls"), path);
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+// A data file that changes after it was opened and before it is read: what
+// is read is the opened file as it is at the read.
+class FileChangesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void changeBetweenOpenAndRead_data();
+    void changeBetweenOpenAndRead();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void FileChangesTest::changeBetweenOpenAndRead_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QByteArray>("read");
+    QTest::newRow("removed") << Change::Removed << QByteArray("original");
+    QTest::newRow("replaced by a rename") << Change::ReplacedByRename << QByteArray("original");
+    QTest::newRow("truncated") << Change::Truncated << QByteArray();
+    QTest::newRow("shrunk") << Change::Shrunk << QByteArray("orig");
+    QTest::newRow("grown") << Change::Grown << QByteArray("original and more");
+}
+
+void FileChangesTest::changeBetweenOpenAndRead()
+{
+    QFETCH(Change, change);
+    QFETCH(QByteArray, read);
+    const QString path = m_dir.filePath(QStringLiteral("snippet.nls"));
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    Fixture::writeFile(path, "original");
+
+    const FileContent file(path);
+    apply(change, path);
+    QCOMPARE(file.readAll(), read);
+}
+
+QTEST_MAIN(FileChangesTest)
+#include "tst_file_changes.moc"

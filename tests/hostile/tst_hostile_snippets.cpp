@@ -1,0 +1,208 @@
+#include "Fixture.h"
+#include "ModalWatcher.h"
+#include "ProgramWindows.h"
+#include "TestMain.h"
+#include "catalogue/EffectCatalogue.h"
+#include "platform/FileContent.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+// Keeps the NUL bytes inside a literal.
+template <size_t N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+const QString snippet = QString::fromUtf8(EffectCatalogue::entry(4).snippetFile);
+
+enum class Change { Directory, Vanishes, BecomesDirectory, TooBig };
+
+void apply(Change what)
+{
+    QFile::remove(snippet);
+    switch (what) {
+    case Change::Directory:
+    case Change::BecomesDirectory:
+        QDir().mkdir(snippet);
+        break;
+    case Change::Vanishes:
+        break;
+    case Change::TooBig: {
+        // Sparse: no disk space, and none of it is read.
+        QFile file(snippet);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(FileContent::MaxSize + 1))
+            qFatal("cannot make the sparse file");
+        break;
+    }
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+// Broken and hostile data files, loaded by a click on an effect button as
+// the user would, and what the user gets to see.
+class HostileSnippetsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void contentIsShown_data();
+    void contentIsShown();
+    void unreadableFileShowsTheErrorBox_data();
+    void unreadableFileShowsTheErrorBox();
+    void pathOfTheCurrentDirectoryIsShownIntact_data();
+    void pathOfTheCurrentDirectoryIsShownIntact();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void HostileSnippetsTest::init()
+{
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QDir(QStringLiteral("classic")).removeRecursively();
+    Fixture::writeSnippets();
+}
+
+void HostileSnippetsTest::contentIsShown_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("firstLine");
+
+    const QByteArray digits(200, '9');
+    const QByteArray zidong("\xd7\xd4\xb6\xaf"); // 自动 in code page 936
+    QTest::newRow("100,000 nested groups")
+            << "{\\rtf1 a" + QByteArray(100000, '{') + "b" + QByteArray(100000, '}') + "c}" << "abc" << "abc";
+    QTest::newRow("100,000 groups never closed")
+            << "{\\rtf1 a\\par b" + QByteArray(100000, '{') + "\\b c\\par d" << "a\nbc\nd" << "a";
+    QTest::newRow("200-digit numbers")
+            << "{\\rtf1\\fs" + digits + " a\\par" + digits + " b\\u" + digits + "?c}"
+            << QStringLiteral("a\nb\uFFFDc") << "a";
+    QTest::newRow("binary past the end of the file")
+            << QByteArray("{\\rtf1 before\\par\\bin1000000 abc") << "before\n" << "before";
+    QTest::newRow("negative binary length") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab" << "ab";
+    // The rest of its group is the character's fallback, as the file says.
+    QTest::newRow("huge uc") << QByteArray("{\\rtf1{\\uc2147483647\\u24180 fallback}after\\par}")
+                             << "年after\n" << "年after";
+    QTest::newRow("escape at the end of the file") << QByteArray("{\\rtf1 a\\'") << "a" << "a";
+    QTest::newRow("lone lead byte at the end of plain text")
+            << zidong + "\xd7" << QStringLiteral("自动\uFFFD") << QStringLiteral("自动\uFFFD");
+    QTest::newRow("lone lead byte at the end of rich text")
+            << QByteArray("{\\rtf1\\ansicpg936 \\'d7\\'d4\\'b6") << QStringLiteral("自\uFFFD")
+            << QStringLiteral("自\uFFFD");
+    QTest::newRow("NUL in plain text") << bytes("a\0b\r\n\0c") << QString::fromUtf8("a\0b\n\0c", 6)
+                                       << QString::fromUtf8("a\0b", 3);
+    QTest::newRow("NUL in rich text") << bytes("{\\rtf1 a\0b\\'00c\\u0?d}") << "abcd" << "abcd";
+    QTest::newRow("unbalanced closing brace")
+            << QByteArray("{\\rtf1{\\b a}}} b\\par c}") << "a b\nc" << "a b";
+}
+
+void HostileSnippetsTest::contentIsShown()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    QFETCH(QString, firstLine);
+    Fixture::writeFile(snippet, content);
+    ProgramWindows windows;
+    TForm1 &form = windows.form1;
+
+    ModalWatcher watcher;
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(form.RichEdit1->toPlainText(), text);
+    QCOMPARE(form.RichEdit1->firstLine(), firstLine);
+    QVERIFY(watcher.seen().isEmpty());
+}
+
+void HostileSnippetsTest::unreadableFileShowsTheErrorBox_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<bool>("betweenClickAndRead");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("directory in place of the file") << Change::Directory << false << true;
+    QTest::newRow("file over the size limit") << Change::TooBig << false << true;
+    QTest::newRow("file vanishes between click and read") << Change::Vanishes << true << false;
+    QTest::newRow("file becomes a directory between click and read") << Change::BecomesDirectory << true << true;
+}
+
+void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
+{
+    QFETCH(Change, change);
+    QFETCH(bool, betweenClickAndRead);
+    QFETCH(bool, opens);
+    ProgramWindows windows;
+    TForm1 &form = windows.form1;
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    const QString shown = form.RichEdit1->toPlainText();
+    QVERIFY(!shown.isEmpty());
+
+    // The button reads the file when released; pressing it comes first.
+    QMetaObject::Connection pressed;
+    if (betweenClickAndRead)
+        pressed = connect(form.Button4, &QPushButton::pressed, this, [change] { apply(change); });
+    else
+        apply(change);
+    ModalWatcher watcher;
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    disconnect(pressed);
+
+    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(watcher.seen().first().icon, QMessageBox::Critical);
+    // A file that opened but could not be read leaves the view empty; one
+    // that did not open leaves it as it was.
+    const QString message = opens ? QStringLiteral("Failed to Load Stream.")
+                                  : QStringLiteral("Cannot open file \"%1/%2\". No such file or directory.")
+                                            .arg(QDir::currentPath(), snippet);
+    QCOMPARE(watcher.seen().first().text, message);
+    QCOMPARE(form.RichEdit1->toPlainText(), opens ? QString() : shown);
+    QVERIFY(form.isVisible());
+
+    // Once the file is back, the button works again.
+    QDir(snippet).removeRecursively();
+    QFile::remove(snippet);
+    Fixture::writeSnippets();
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(form.RichEdit1->toPlainText(), shown);
+    QCOMPARE(watcher.seen().size(), 1);
+}
+
+void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("blanks") << QStringLiteral(" two  blanks ");
+    QTest::newRow("Chinese and blanks") << QStringLiteral("网页 特效");
+    QTest::newRow("accents") << QStringLiteral("Données été");
+    QTest::newRow("placeholders and quotes") << QStringLiteral("100% %1 %2 \"q\" 'a'");
+}
+
+void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
+{
+    QFETCH(QString, directory);
+    QVERIFY(QDir().mkpath(directory));
+    QVERIFY(QDir::setCurrent(directory));
+    Fixture::writeSnippets();
+    ProgramWindows windows;
+    TForm1 &form = windows.form1;
+
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(form.RichEdit1->firstLine(), QString::fromUtf8(EffectCatalogue::entry(4).title));
+
+    QVERIFY(QFile::remove(snippet));
+    ModalWatcher watcher;
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(watcher.seen().first().text, QStringLiteral("Cannot open file \"%1/%2/%3\". No such file or directory.")
+                                                  .arg(QDir(m_dir.path()).canonicalPath(), directory, snippet));
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+}
+
+ZENDRILO_TEST_MAIN(HostileSnippetsTest)
+#include "tst_hostile_snippets.moc"
