@@ -14,36 +14,38 @@ constexpr qsizetype MB = 1 << 20;
 
 // Each load runs in a fresh process of its own so that no figure carries
 // memory another load left behind.
-void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)
+void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size, int layoutSeconds)
 {
     const QString path = files.path(kind, size);
     const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/zendrilo_memory_probe");
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(probe, {path});
+        process.start(probe, {path, QString::number(layoutSeconds)});
         if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
             || process.exitCode() != 0) {
             state.SkipWithError("the memory probe failed");
             return;
         }
         std::map<QByteArray, double> figures;
-        for (const QByteArray &field : process.readAllStandardOutput().trimmed().split(' ')) {
+        for (const QByteArray &field : process.readAllStandardOutput().simplified().split(' ')) {
             const qsizetype equals = field.indexOf('=');
             figures[field.left(equals)] = field.mid(equals + 1).toDouble();
         }
         state.SetIterationTime(figures["load_ms"] / 1000);
-        for (const char *name : {"file", "loaded_rss", "settled_rss", "peak", "settled_heap"}) {
+        for (const char *name : {"file", "shown_rss", "shown_peak", "settled_rss", "peak"}) {
             state.counters[name] = benchmark::Counter(figures[name], benchmark::Counter::kDefaults,
                                                       benchmark::Counter::kIs1024);
         }
         state.counters["layout_ms"] = figures["layout_ms"];
+        state.counters["laid_out"] = figures["laid_out"];
     }
 }
 
-void registerProbe(SampleFiles &files, const char *name, Kind kind, qsizetype size, int repetitions)
+void registerProbe(SampleFiles &files, const char *name, Kind kind, qsizetype size, int repetitions,
+                   int layoutSeconds)
 {
-    benchmark::RegisterBenchmark(name, memoryProbe, std::ref(files), kind, size)
+    benchmark::RegisterBenchmark(name, memoryProbe, std::ref(files), kind, size, layoutSeconds)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
@@ -55,7 +57,8 @@ void registerProbe(SampleFiles &files, const char *name, Kind kind, qsizetype si
 
 void registerMemoryBenchmarks(SampleFiles &files)
 {
-    registerProbe(files, "memory/rtf_10MB", Kind::Rtf, 10 * MB, 3);
-    registerProbe(files, "memory/rtf_10MB_text_as_plain", Kind::RtfTextAsGbk, 10 * MB, 3);
-    registerProbe(files, "memory/gbk_200MB", Kind::Gbk, 200 * MB, 1);
+    registerProbe(files, "memory/rtf_10MB", Kind::Rtf, 10 * MB, 3, 120);
+    registerProbe(files, "memory/rtf_10MB_text_as_plain", Kind::RtfTextAsGbk, 10 * MB, 3, 120);
+    // The toolkit's idle layout of this one stalls for good (see README).
+    registerProbe(files, "memory/gbk_200MB", Kind::Gbk, 200 * MB, 1, 30);
 }

@@ -40,6 +40,6 @@ void registerPeerBenchmarks(SampleFiles &files)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
-            ->Repetitions(5)
+            ->Repetitions(3)
             ->ReportAggregatesOnly();
 }

@@ -39,7 +39,9 @@ std::optional<double> SummaryReporter::value(const Measure &measure) const
 std::string SummaryReporter::format(const Measure &measure, double value)
 {
     char text[32];
-    if (measure.counter.empty())
+    if (measure.counter.empty() && value < 1e-3)
+        std::snprintf(text, sizeof text, "%.1f us", value * 1e6);
+    else if (measure.counter.empty())
         std::snprintf(text, sizeof text, "%.1f ms", value * 1e3);
     else
         std::snprintf(text, sizeof text, "%.1f MiB", value / (1 << 20));

@@ -25,11 +25,13 @@ std::vector<SummaryReporter::Figure> figures()
          {"rtf_10MB/unrtf_text_peer", {}}, 1.0},
         {"firstLine: gbk 10 MB / gbk 1 KB", {"firstLine/gbk_10MB", {}}, {"firstLine/gbk_1KB", {}}, 2.0},
         {"firstLine: rtf 10 MB / rtf 1 KB", {"firstLine/rtf_10MB", {}}, {"firstLine/rtf_1KB", {}}, 2.0},
-        {"memory after load: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "loaded_rss"},
-         {"memory/rtf_10MB_text_as_plain", "loaded_rss"}, 3.0},
+        {"memory shown: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "shown_rss"},
+         {"memory/rtf_10MB_text_as_plain", "shown_rss"}, 3.0},
         {"memory laid out: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "settled_rss"},
          {"memory/rtf_10MB_text_as_plain", "settled_rss"}, 3.0},
-        {"memory peak: gbk 200 MB growth / file size", {"memory/gbk_200MB", "peak"},
+        {"peak growth until shown: gbk 200 MB / file size", {"memory/gbk_200MB", "shown_peak"},
+         {"memory/gbk_200MB", "file"}, 8.0},
+        {"peak growth, 30 s idle layout: gbk 200 MB / file size", {"memory/gbk_200MB", "peak"},
          {"memory/gbk_200MB", "file"}, 8.0},
     };
 }

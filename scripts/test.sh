@@ -10,4 +10,9 @@ bash scripts/build.sh build -DZENDRILO_TESTS=ON
 ctest --test-dir build --output-on-failure --timeout 600
 
 bash scripts/build.sh build-sanitize -DZENDRILO_TESTS=ON -DZENDRILO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir build-sanitize --output-on-failure --timeout 900 --label-exclude "browser|desktop"
+# The 200 MB file takes more than ten minutes under the sanitizers; the
+# fidelity test checks the writers' files, which the normal run did.
+ctest --test-dir build-sanitize --output-on-failure --timeout 900 --label-exclude "browser|desktop|slow|fidelity"
+
+# A fixed-length fuzz run over the whole load path; a finding fails it.
+bash fuzz/run.sh 90

@@ -1,3 +1,4 @@
+#include "platform/rtf/RtfDocumentSink.h"
 #include "platform/rtf/RtfImport.h"
 
 #include <QTest>
@@ -47,6 +48,7 @@ private slots:
     void characterFormat();
     void alignment_data();
     void alignment();
+    void newFormatOnEveryRun();
 };
 
 void RtfFormatTest::characterFormat_data()
@@ -169,6 +171,33 @@ void RtfFormatTest::alignment()
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         alignments << int(block.blockFormat().alignment());
     QCOMPARE(alignments, expected);
+}
+
+// Every format stays in the document for good; past the limit, the text
+// comes in the formats seen so far or plain, and none of it is lost.
+void RtfFormatTest::newFormatOnEveryRun()
+{
+    const int runs = int(RtfDocumentSink::MaxFormats) + 500;
+    QByteArray rtf("{\\rtf1{\\colortbl;");
+    for (int colour = 0; colour < 256; ++colour)
+        rtf += "\\red" + QByteArray::number(colour) + ";";
+    rtf += "}";
+    QString expected;
+    for (int run = 0; run < runs; ++run) {
+        rtf += "{\\cf" + QByteArray::number(run % 256 + 1) + "\\fs" + QByteArray::number(run / 256 + 1) + " "
+               + QByteArray::number(run) + ",}";
+        expected += QString::number(run) + u',';
+    }
+    rtf += "{\\b last}}";
+
+    QTextDocument document;
+    RtfImport::read(rtf, document);
+    QCOMPARE(document.toPlainText(), expected + QStringLiteral("last"));
+    QVERIFY(size_t(document.allFormats().size()) < RtfDocumentSink::MaxFormats + 16);
+    const QTextCharFormat last = document.find(QStringLiteral("%1,").arg(runs - 1)).charFormat();
+    QVERIFY(!last.hasProperty(QTextFormat::FontPointSize));
+    const QTextCharFormat first = document.find(QStringLiteral("0,")).charFormat();
+    QCOMPARE(first.fontPointSize(), 0.5);
 }
 
 QTEST_MAIN(RtfFormatTest)

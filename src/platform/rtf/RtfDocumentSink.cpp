@@ -6,10 +6,6 @@
 
 namespace {
 
-// Documents use few formats but switch between them often; hostile ones
-// may use a new one for every run.
-constexpr size_t FormatCacheSize = 1024;
-
 // Only what the rich text sets, so that the rest comes from the document's
 // default font.
 QTextCharFormat toCharFormat(const RtfTextFormat &format)
@@ -66,8 +62,10 @@ const QTextCharFormat &RtfDocumentSink::charFormat(const RtfTextFormat &format)
 {
     if (const auto found = formats_.find(format); found != formats_.end())
         return found->second;
-    if (formats_.size() >= FormatCacheSize)
-        formats_.clear();
+    if (formats_.size() >= MaxFormats) {
+        static const QTextCharFormat plain;
+        return plain;
+    }
     return formats_.emplace(format, toCharFormat(format)).first->second;
 }
 

@@ -14,6 +14,11 @@ class QTextDocument;
 class RtfDocumentSink final : public RtfSink
 {
 public:
+    // Documents use few formats but switch between them often. Each one
+    // costs the document memory for good, and hostile input may bring a new
+    // one with every run: text in formats past this many is left plain.
+    static constexpr size_t MaxFormats = 4096;
+
     explicit RtfDocumentSink(QTextDocument &document);
     ~RtfDocumentSink() override;
 

@@ -120,15 +120,19 @@ void RtfReader::textPiece(QByteArrayView bytes)
 {
     // Text never holds a backslash, and the rest of ASCII reads the same in
     // every code page; only a pending lead byte needs the bytes collected.
-    if (bytes_.isEmpty() && state().destination == Destination::Body && isAscii(bytes)) {
-        dropHighSurrogate();
-        startRun();
-        run_ += QLatin1String(bytes.data(), bytes.size());
-        if (run_.size() >= ChunkSize)
-            flushRun();
+    if (!bytes_.isEmpty() || !isAscii(bytes)) {
+        collect(bytes);
         return;
     }
-    collect(bytes);
+    dropHighSurrogate();
+    if (state().destination != Destination::Body) {
+        route(QString::fromLatin1(bytes));
+        return;
+    }
+    startRun();
+    run_ += QLatin1String(bytes.data(), bytes.size());
+    if (run_.size() >= ChunkSize)
+        flushRun();
 }
 
 void RtfReader::byte(unsigned char value)
