@@ -21,5 +21,5 @@ mkdir -p "$build/findings"
 # leaks are looked for once, at exit, and in the sanitizer run of the tests.
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
     "$build/fuzz/code_view_fuzzer" -max_total_time="$seconds" -detect_leaks=0 -timeout=20 -rss_limit_mb=3072 \
-    -max_len=16384 -print_final_stats=1 -artifact_prefix="$build/findings/" \
+    -max_len=16384 -dict=fuzz/rtf.dict -print_final_stats=1 -artifact_prefix="$build/findings/" \
     "$scratch" fuzz/corpus

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -108,8 +109,12 @@ void CodeView::loadFromFile(const QString &path)
 
 void CodeView::replaceDocument(QTextDocument *document)
 {
-    // The view deletes its previous document, which it owns as its child.
+    // The editor deletes only the document it made itself; the ones we hand
+    // it stay our children, and every loaded file would stay in memory.
+    const QPointer<QTextDocument> previous = this->document();
     setDocument(document);
+    if (previous && previous->parent() == this)
+        delete previous;
     applyMode();
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <utility>
 
 namespace {
 
@@ -142,7 +143,6 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable()
     QTest::mouseClick(form.Button4, Qt::LeftButton);
     QCOMPARE(form.RichEdit1->firstLine(), QStringLiteral("自动刷新网页"));
     QCOMPARE(form.RichEdit1->document()->blockCount(), 3);
-    QEXPECT_FAIL("", "CodeView keeps every document it replaced", Continue);
     QVERIFY(big.isNull());
 }
 
