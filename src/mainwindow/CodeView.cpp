@@ -1,5 +1,7 @@
 #include "mainwindow/CodeView.h"
 
+#include "mainwindow/ParagraphLimits.h"
+
 #include "platform/AppError.h"
 #include "platform/CodePage.h"
 #include "platform/FileContent.h"
@@ -10,11 +12,11 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <utility>
 
@@ -60,15 +62,14 @@ QString limitedToBytes(const QString &text)
 } // namespace
 
 CodeView::CodeView(Mode mode, QWidget *parent)
-    : QTextEdit(parent)
+    : QPlainTextEdit(parent)
     , m_mode(mode)
 {
     applyMode();
     QFont plain(QStringLiteral("MS Sans Serif"));
     plain.setPixelSize(13);
     setFont(plain);
-    setAcceptRichText(false);
-    setLineWrapMode(QTextEdit::WidgetWidth);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
@@ -91,18 +92,18 @@ void CodeView::loadFromFile(const QString &path)
     }
 
     auto *document = new QTextDocument(this);
-    // A null page size keeps the layout from running unwrapped over the
-    // first screens before setDocument() gives the document its width.
-    document->setPageSize(QSizeF(0, 0));
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
     document->setDefaultFont(font());
     document->setUndoRedoEnabled(false);
     if (RtfImport::isRichText(bytes)) {
         RtfImport::read(bytes, *document);
     } else {
         // The bytes go before the document takes its copy of the text.
-        const QString text = plainText(std::exchange(bytes, {}));
+        QString text = plainText(std::exchange(bytes, {}));
+        ParagraphLimits::groupLines(text);
         document->setPlainText(text);
     }
+    ParagraphLimits::splitLongParagraphs(*document);
     document->setUndoRedoEnabled(true);
     replaceDocument(document);
 }
@@ -166,8 +167,38 @@ QMimeData *CodeView::createMimeDataFromSelection() const
 {
     // Code pasted into a page editor must arrive as plain text.
     auto *data = new QMimeData;
-    data->setText(textCursor().selection().toPlainText());
+    data->setText(selectedCode());
     return data;
+}
+
+// As the document's own plain text has it, but a paragraph that continues
+// the one before follows it without a line break.
+QString CodeView::selectedCode() const
+{
+    const QTextCursor cursor = textCursor();
+    QString text = cursor.selectedText();
+    QTextBlock block = document()->findBlock(cursor.selectionStart());
+    char16_t *const data = reinterpret_cast<char16_t *>(text.data());
+    qsizetype to = 0;
+    for (qsizetype from = 0; from < text.size(); ++from) {
+        switch (data[from]) {
+        case QChar::ParagraphSeparator:
+            block = block.next();
+            if (!ParagraphLimits::continues(block))
+                data[to++] = u'\n';
+            break;
+        case QChar::LineSeparator:
+            data[to++] = u'\n';
+            break;
+        case QChar::Nbsp:
+            data[to++] = u' ';
+            break;
+        default:
+            data[to++] = data[from];
+        }
+    }
+    text.truncate(to);
+    return text;
 }
 
 void CodeView::contextMenuEvent(QContextMenuEvent *event)

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 class QMenu;
 
-// A view that shows one loaded data file, rich text or plain text.
-class CodeView : public QTextEdit
+// A view that shows one loaded data file, rich text or plain text. It
+// scrolls by lines and lays out only what it shows, so that a file of any
+// size stays quick to show.
+class CodeView : public QPlainTextEdit
 {
     Q_OBJECT
 
@@ -34,6 +36,9 @@ protected:
 
 private:
     void replaceDocument(QTextDocument *document);
+    // Text to put on the clipboard, with the paragraphs that long lines
+    // were shown in joined again.
+    QString selectedCode() const;
     void applyMode();
 
     const Mode m_mode;

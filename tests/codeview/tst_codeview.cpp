@@ -160,20 +160,17 @@ void CodeViewTest::firstLineIsCappedInBytes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("characters");
-    QTest::addColumn<int>("width");
-    QTest::newRow("single-byte") << QStringLiteral("x").repeated(6000) << 4096 << 2000000;
-    QTest::newRow("double-byte") << QStringLiteral("自").repeated(3000) << 2048 << 2000000;
-    QTest::newRow("short line") << QStringLiteral("x").repeated(100) << 100 << 2000;
+    QTest::newRow("single-byte") << QStringLiteral("x").repeated(6000) << 4096;
+    QTest::newRow("double-byte") << QStringLiteral("自").repeated(3000) << 2048;
+    QTest::newRow("short line") << QStringLiteral("x").repeated(100) << 100;
 }
 
 void CodeViewTest::firstLineIsCappedInBytes()
 {
     QFETCH(QString, text);
     QFETCH(int, characters);
-    QFETCH(int, width);
     CodeView view(CodeView::Editable);
-    view.setLineWrapMode(QTextEdit::FixedPixelWidth);
-    view.setLineWrapColumnOrWidth(width);
+    view.setLineWrapMode(QPlainTextEdit::NoWrap);
     view.setPlainText(text + u'\n' + text);
     QCOMPARE(view.firstLine(), text.left(characters));
 }

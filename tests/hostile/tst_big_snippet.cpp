@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTimer>
 #include <QTextBlock>
 #include <utility>
 
@@ -48,6 +50,15 @@ int writeBigSnippet(bool rich)
     }
     file.write(chunk + (rich ? "}" : ""));
     return lines;
+}
+
+// The document's text from `position`, with each line break as '\n'.
+QString textAt(const QTextDocument &document, int position, int length)
+{
+    QTextCursor cursor(const_cast<QTextDocument *>(&document));
+    cursor.setPosition(position);
+    cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+    return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
 }
 
 // The most memory the process has held since the last call, in bytes.
@@ -121,11 +132,21 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable()
     QVERIFY2(used < 8 * FileSize, qPrintable(QStringLiteral("%1 MB").arg(used >> 20)));
 
     const QTextDocument *document = form.RichEdit1->document();
-    QCOMPARE(document->blockCount(), lines + 2);
+    const int lineLength = int(shownLine(0).size()) + 1;
+    QCOMPARE(document->characterCount(), 7 + lines * lineLength + 1);
     QCOMPARE(form.RichEdit1->firstLine(), QStringLiteral("自动刷新网页"));
-    QCOMPARE(document->findBlockByNumber(1).text(), shownLine(0));
-    QCOMPARE(document->findBlockByNumber(lines).text(), shownLine(lines - 1));
+    QCOMPARE(textAt(*document, 7, lineLength), shownLine(0) + u'\n');
+    QCOMPARE(textAt(*document, 7 + (lines - 1) * lineLength, lineLength), shownLine(lines - 1) + u'\n');
     QVERIFY(watcher.seen().isEmpty());
+
+    // The view lays the rest out while idle and still answers; the end
+    // shows at once.
+    bool answered = false;
+    QTimer::singleShot(200, [&] { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 120000);
+    form.RichEdit1->moveCursor(QTextCursor::End);
+    form.RichEdit1->viewport()->repaint();
+    QCOMPARE(form.RichEdit1->textCursor().position(), document->characterCount() - 1);
 
     // The explanation of what the view shows, then the other tab's button.
     form.N2Click();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QTextBlock;
+class QTextDocument;
+
+// Qt lays a paragraph out as a whole, in time that grows faster than its
+// length, and each paragraph costs a document about a hundred bytes. These
+// keep the paragraphs of a loaded file short and not too many, without
+// changing the text that a copy gives.
+class ParagraphLimits
+{
+public:
+    static constexpr int MaxLength = 16384;
+    static constexpr qsizetype MaxCount = qsizetype(1) << 20;
+
+    // Past MaxCount lines, lines share paragraphs, parted by line separators
+    // (which copy as line breaks). `text` has its lines parted by '\n'.
+    static void groupLines(QString &text);
+
+    // Shows each paragraph longer than MaxLength as several: parted at a
+    // line separator where it has one, else marked as continuing the one
+    // before.
+    static void splitLongParagraphs(QTextDocument &document);
+
+    static bool continues(const QTextBlock &block);
+};
