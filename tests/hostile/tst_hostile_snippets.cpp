@@ -3,11 +3,14 @@
 #include "ProgramWindows.h"
 #include "TestMain.h"
 #include "catalogue/EffectCatalogue.h"
+#include "mainwindow/ParagraphLimits.h"
 #include "platform/FileContent.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 
 namespace {
 
@@ -56,6 +59,8 @@ private slots:
     void init();
     void contentIsShown_data();
     void contentIsShown();
+    void everyShapeCopiesBackWhole_data();
+    void everyShapeCopiesBackWhole();
     void unreadableFileShowsTheErrorBox_data();
     void unreadableFileShowsTheErrorBox();
     void pathOfTheCurrentDirectoryIsShownIntact_data();
@@ -119,6 +124,54 @@ void HostileSnippetsTest::contentIsShown()
     QTest::mouseClick(form.Button4, Qt::LeftButton);
     QCOMPARE(form.RichEdit1->toPlainText(), text);
     QCOMPARE(form.RichEdit1->firstLine(), firstLine);
+    QVERIFY(watcher.seen().isEmpty());
+}
+
+// Lines too long or too many for the toolkit to lay out are shown in
+// paragraphs of bounded length and number, and copy back as they were.
+void HostileSnippetsTest::everyShapeCopiesBackWhole_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("one line of words") << QByteArray("word ").repeated(20000) << QStringLiteral("word ").repeated(20000);
+    QTest::newRow("one line without blanks") << QByteArray(100000, 'x') << QString(100000, u'x');
+    QTest::newRow("rich text without paragraph breaks")
+            << "{\\rtf1 " + QByteArray("{\\b bold} plain ").repeated(10000) + "}"
+            << QStringLiteral("bold plain ").repeated(10000);
+    QTest::newRow("rich text lines in one paragraph")
+            << "{\\rtf1 " + QByteArray("a line\\line ").repeated(10000) + "}"
+            << QStringLiteral("a line\n").repeated(10000);
+    // An odd start puts a pair on every even limit.
+    QTest::newRow("characters past the first plane")
+            << "{\\rtf1 a" + QByteArray("\\u-10179?\\u-8704?").repeated(20000) + "}"
+            << u'a' + QStringLiteral("\U0001F600").repeated(20000);
+    QTest::newRow("only line breaks") << QByteArray("\r\n").repeated(1100000) << QString(1100000, u'\n');
+    QTest::newRow("only paragraph breaks")
+            << "{\\rtf1 " + QByteArray("\\par ").repeated(1100000) + "}" << QString(1100000, u'\n');
+}
+
+void HostileSnippetsTest::everyShapeCopiesBackWhole()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    Fixture::writeFile(snippet, content);
+    ProgramWindows windows;
+    TForm1 &form = windows.form1;
+    ModalWatcher watcher;
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+
+    const QTextDocument *document = form.RichEdit1->document();
+    QVERIFY(document->blockCount() <= ParagraphLimits::MaxCount);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        QVERIFY(block.length() <= ParagraphLimits::MaxLength + 1);
+    const QString firstLine = form.RichEdit1->firstLine();
+    QVERIFY(text.startsWith(firstLine));
+    QVERIFY(!firstLine.isEmpty() || text.startsWith(u'\n'));
+
+    QApplication::clipboard()->clear();
+    form.N1Click();
+    QCOMPARE(QApplication::clipboard()->text(), text);
     QVERIFY(watcher.seen().isEmpty());
 }
 

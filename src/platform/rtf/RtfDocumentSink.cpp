@@ -77,6 +77,10 @@ size_t RtfDocumentSink::FormatHash::operator()(const RtfTextFormat &format) cons
 
 void RtfDocumentSink::endParagraph(Qt::Alignment alignment)
 {
+    if (++paragraphs_ > MaxBlocks && paragraphs_ % ParagraphsPerSharedBlock != 0) {
+        cursor_.insertText(QString(QChar::LineSeparator));
+        return;
+    }
     setAlignment(alignment);
     cursor_.insertBlock();
 }

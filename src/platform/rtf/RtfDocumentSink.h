@@ -19,6 +19,11 @@ public:
     // one with every run: text in formats past this many is left plain.
     static constexpr size_t MaxFormats = 4096;
 
+    // Each paragraph costs the document about a hundred bytes. Past this
+    // many, paragraphs share blocks, parted by line separators.
+    static constexpr qsizetype MaxBlocks = qsizetype(1) << 19;
+    static constexpr int ParagraphsPerSharedBlock = 64;
+
     explicit RtfDocumentSink(QTextDocument &document);
     ~RtfDocumentSink() override;
 
@@ -42,4 +47,5 @@ private:
     };
     std::unordered_map<RtfTextFormat, QTextCharFormat, FormatHash> formats_;
     Qt::Alignment alignment_;
+    qsizetype paragraphs_ = 0;
 };
