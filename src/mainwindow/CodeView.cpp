@@ -12,8 +12,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextDocumentLayout>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -54,7 +52,7 @@ QString limitedToBytes(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         bytes += text.at(i).unicode() < 0x80 ? 1 : 2;
         if (bytes > firstLineBytes)
-            return text.left(i);
+            return text.left(i > 0 && text.at(i - 1).isHighSurrogate() ? i - 1 : i);
     }
     return text;
 }
@@ -63,9 +61,11 @@ QString limitedToBytes(const QString &text)
 
 CodeView::CodeView(Mode mode, QWidget *parent)
     : QPlainTextEdit(parent)
-    , m_mode(mode)
 {
-    applyMode();
+    // A read-only view still lets the user select and copy.
+    setReadOnly(mode == ReadOnly);
+    if (mode == ReadOnly)
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QFont plain(QStringLiteral("MS Sans Serif"));
     plain.setPixelSize(13);
     setFont(plain);
@@ -91,11 +91,14 @@ void CodeView::loadFromFile(const QString &path)
         throw;
     }
 
-    auto *document = new QTextDocument(this);
-    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
-    document->setDefaultFont(font());
+    // Handing the view a new document, or a new width, makes it visit every
+    // paragraph; it takes its width while it holds little.
+    takePendingResize();
+    // Undo records per insertion would cost more than the insertions.
+    QTextDocument *const document = this->document();
     document->setUndoRedoEnabled(false);
     if (RtfImport::isRichText(bytes)) {
+        document->clear();
         RtfImport::read(bytes, *document);
     } else {
         // The bytes go before the document takes its copy of the text.
@@ -105,37 +108,25 @@ void CodeView::loadFromFile(const QString &path)
     }
     ParagraphLimits::splitLongParagraphs(*document);
     document->setUndoRedoEnabled(true);
-    replaceDocument(document);
 }
 
-void CodeView::replaceDocument(QTextDocument *document)
+// A view on a tab never shown yet has not taken its width. The view sizes
+// its viewport, and the viewport's size is what the text wraps at.
+void CodeView::takePendingResize()
 {
-    // The editor deletes only the document it made itself; the ones we hand
-    // it stay our children, and every loaded file would stay in memory.
-    const QPointer<QTextDocument> previous = this->document();
-    setDocument(document);
-    if (previous && previous->parent() == this)
-        delete previous;
-    applyMode();
-}
-
-void CodeView::applyMode()
-{
-    setReadOnly(m_mode == ReadOnly);
-    if (m_mode == ReadOnly)
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    for (QWidget *widget : {static_cast<QWidget *>(this), viewport()}) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        QResizeEvent resize(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resize);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 QString CodeView::firstLine() const
 {
-    // A view on a tab never shown yet has not taken its width; lay it out
-    // as it will be shown.
-    if (testAttribute(Qt::WA_PendingResizeEvent)) {
-        auto *self = const_cast<CodeView *>(this);
-        QResizeEvent resize(size(), QSize());
-        QCoreApplication::sendEvent(self, &resize);
-        self->setAttribute(Qt::WA_PendingResizeEvent, false);
-    }
+    // Laid out as it will be shown.
+    const_cast<CodeView *>(this)->takePendingResize();
 
     const QTextBlock block = document()->firstBlock();
     if (!block.isValid() || block.length() <= 1)

@@ -35,13 +35,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void replaceDocument(QTextDocument *document);
+    void takePendingResize();
     // Text to put on the clipboard, with the paragraphs that long lines
     // were shown in joined again.
     QString selectedCode() const;
-    void applyMode();
-
-    const Mode m_mode;
 
     QMenu *m_popupMenu = nullptr;
 };

@@ -65,6 +65,8 @@ void ParagraphLimits::groupLines(QString &text)
 void ParagraphLimits::splitLongParagraphs(QTextDocument &document)
 {
     QTextCursor cursor(&document);
+    // A view showing the document catches up once.
+    cursor.beginEditBlock();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.length() - 1 <= MaxLength)
             continue;
@@ -85,6 +87,7 @@ void ParagraphLimits::splitLongParagraphs(QTextDocument &document)
         const auto added = std::count_if(splits.begin(), splits.end(), [](const Split &split) { return !split.lineBreak; });
         block = document.findBlock(position + int(text.size() + added));
     }
+    cursor.endEditBlock();
 }
 
 bool ParagraphLimits::continues(const QTextBlock &block)

@@ -163,6 +163,8 @@ void CodeViewTest::firstLineIsCappedInBytes_data()
     QTest::newRow("single-byte") << QStringLiteral("x").repeated(6000) << 4096;
     QTest::newRow("double-byte") << QStringLiteral("自").repeated(3000) << 2048;
     QTest::newRow("short line") << QStringLiteral("x").repeated(100) << 100;
+    QTest::newRow("pair across the limit")
+            << QStringLiteral("x").repeated(4093) + QStringLiteral("\U0001F600").repeated(2) << 4093;
 }
 
 void CodeViewTest::firstLineIsCappedInBytes()

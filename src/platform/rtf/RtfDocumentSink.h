@@ -9,8 +9,8 @@
 
 class QTextDocument;
 
-// Builds a Qt document from rich text, one insertion per run of text. The
-// document should be shown by no view while it is built.
+// Builds a Qt document from rich text, one insertion per run of text, in
+// one edit, so that a view showing the document catches up once.
 class RtfDocumentSink final : public RtfSink
 {
 public:
