@@ -38,13 +38,20 @@ void measureLoads(benchmark::State &state, Load load)
     }
 }
 
+bool showsText(const QString &path, const QString &text)
+{
+    const std::unique_ptr<CodeView> view = shownView();
+    view->loadFromFile(path);
+    return view->toPlainText() == text;
+}
+
+// Each side loads once untimed first, which also brings the heap to the
+// size the timed loads need.
 void loadFromFile(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)
 {
     const QString path = files.path(kind, size);
     // The floor shows this text, so the file must yield exactly it.
-    const std::unique_ptr<CodeView> check = shownView();
-    check->loadFromFile(path);
-    if (check->toPlainText() != files.sample(kind, size).text) {
+    if (!showsText(path, files.sample(kind, size).text)) {
         state.SkipWithError("the file does not show the text it was generated from");
         return;
     }
@@ -54,6 +61,7 @@ void loadFromFile(benchmark::State &state, SampleFiles &files, Kind kind, qsizet
 void setPlainTextFloor(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)
 {
     const QString &text = files.sample(kind, size).text;
+    shownView()->setPlainText(text);
     measureLoads(state, [&](CodeView &view) { view.setPlainText(text); });
 }
 
@@ -74,7 +82,7 @@ void registerPair(SampleFiles &files, const char *name, Kind kind, qsizetype siz
 
 void registerLoadBenchmarks(SampleFiles &files)
 {
-    registerPair(files, "rtf_1MB", Kind::Rtf, MB, 5, 7);
-    registerPair(files, "rtf_10MB", Kind::Rtf, 10 * MB, 1, 7);
-    registerPair(files, "gbk_10MB", Kind::Gbk, 10 * MB, 1, 7);
+    registerPair(files, "rtf_1MB", Kind::Rtf, MB, 10, 7);
+    registerPair(files, "rtf_10MB", Kind::Rtf, 10 * MB, 1, 9);
+    registerPair(files, "gbk_10MB", Kind::Gbk, 10 * MB, 1, 9);
 }

@@ -59,6 +59,8 @@ void registerMemoryBenchmarks(SampleFiles &files)
 {
     registerProbe(files, "memory/rtf_10MB", Kind::Rtf, 10 * MB, 3, 120);
     registerProbe(files, "memory/rtf_10MB_text_as_plain", Kind::RtfTextAsGbk, 10 * MB, 3, 120);
-    // The toolkit's idle layout of this one stalls for good (see README).
-    registerProbe(files, "memory/gbk_200MB", Kind::Gbk, 200 * MB, 1, 30);
+    registerProbe(files, "memory/gbk_20MB", Kind::Gbk, 20 * MB, 1, 120);
+    // The toolkit's idle layout stalls for good once a document is taller
+    // than 2^23 pixels (see README), so this one is measured until shown.
+    registerProbe(files, "memory/gbk_200MB", Kind::Gbk, 200 * MB, 1, 0);
 }

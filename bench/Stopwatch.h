@@ -1,16 +1,22 @@
 #pragma once
 
-#include <chrono>
+#include <ctime>
 
-// Wall-clock seconds since construction, for manually timed benchmarks.
+// CPU seconds the calling thread has used since construction. Other
+// processes on the machine stretch wall time but not this, so repetitions
+// and the two sides of a ratio agree far better.
 class Stopwatch
 {
 public:
-    double seconds() const
-    {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    }
+    double seconds() const { return now() - start_; }
 
 private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    static double now()
+    {
+        timespec time {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+    }
+
+    double start_ = now();
 };

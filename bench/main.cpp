@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,8 +32,8 @@ std::vector<SummaryReporter::Figure> figures()
          {"memory/rtf_10MB_text_as_plain", "settled_rss"}, 3.0},
         {"peak growth until shown: gbk 200 MB / file size", {"memory/gbk_200MB", "shown_peak"},
          {"memory/gbk_200MB", "file"}, 8.0},
-        {"peak growth, 30 s idle layout: gbk 200 MB / file size", {"memory/gbk_200MB", "peak"},
-         {"memory/gbk_200MB", "file"}, 8.0},
+        {"peak growth laid out: gbk 20 MB / file size", {"memory/gbk_20MB", "peak"},
+         {"memory/gbk_20MB", "file"}, 8.0},
     };
 }
 
@@ -43,6 +44,12 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // Freed memory stays in the process for reuse. On a virtual machine the
+    // first touch of a page can cost a hundred times what it does on bare
+    // metal, and whether a repetition got fresh pages would depend on what
+    // ran before it rather than on the code measured.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
     // Repetitions of different benchmarks alternate, so that noise from
     // other processes falls on both sides of a ratio. Later flags override.

@@ -7,7 +7,6 @@
 #include "platform/FileContent.h"
 #include "platform/rtf/RtfImport.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -108,6 +107,9 @@ void CodeView::loadFromFile(const QString &path)
     }
     ParagraphLimits::splitLongParagraphs(*document);
     document->setUndoRedoEnabled(true);
+    // A scroll bar the text brought narrows the viewport of a hidden view
+    // only now.
+    takePendingResize();
 }
 
 // A view on a tab never shown yet has not taken its width. The view sizes
@@ -131,13 +133,17 @@ QString CodeView::firstLine() const
     const QTextBlock block = document()->firstBlock();
     if (!block.isValid() || block.length() <= 1)
         return {};
-    // Lays out the first block only, however long the document.
-    document()->documentLayout()->blockBoundingRect(block);
-    QString line = block.text();
-    if (const QTextLayout *layout = block.layout(); layout && layout->lineCount() > 0) {
-        const QTextLine first = layout->lineAt(0);
-        line = line.mid(first.textStart(), first.textLength());
-    }
+    // The view lays the paragraph out just so; a copy of that layout asks
+    // nothing of the view or the rest of the document.
+    const QTextDocument &text = *document();
+    QTextLayout layout(block.text(), text.defaultFont());
+    layout.setTextOption(text.defaultTextOption());
+    layout.setFormats(block.textFormats());
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(viewport()->width() - 2 * text.documentMargin());
+    layout.endLayout();
+    QString line = block.text().mid(first.textStart(), first.textLength());
     const qsizetype lineBreak = line.indexOf(QChar::LineSeparator);
     if (lineBreak >= 0)
         line.truncate(lineBreak);
