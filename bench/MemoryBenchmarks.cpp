@@ -14,14 +14,14 @@ constexpr qsizetype MB = 1 << 20;
 
 // Each load runs in a fresh process of its own so that no figure carries
 // memory another load left behind.
-void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size, int layoutSeconds)
+void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)
 {
     const QString path = files.path(kind, size);
     const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/zendrilo_memory_probe");
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(probe, {path, QString::number(layoutSeconds)});
+        process.start(probe, {path});
         if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
             || process.exitCode() != 0) {
             state.SkipWithError("the memory probe failed");
@@ -37,15 +37,13 @@ void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizety
             state.counters[name] = benchmark::Counter(figures[name], benchmark::Counter::kDefaults,
                                                       benchmark::Counter::kIs1024);
         }
-        state.counters["layout_ms"] = figures["layout_ms"];
-        state.counters["laid_out"] = figures["laid_out"];
+        state.counters["settle_ms"] = figures["settle_ms"];
     }
 }
 
-void registerProbe(SampleFiles &files, const char *name, Kind kind, qsizetype size, int repetitions,
-                   int layoutSeconds)
+void registerProbe(SampleFiles &files, const char *name, Kind kind, qsizetype size, int repetitions)
 {
-    benchmark::RegisterBenchmark(name, memoryProbe, std::ref(files), kind, size, layoutSeconds)
+    benchmark::RegisterBenchmark(name, memoryProbe, std::ref(files), kind, size)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
@@ -57,10 +55,7 @@ void registerProbe(SampleFiles &files, const char *name, Kind kind, qsizetype si
 
 void registerMemoryBenchmarks(SampleFiles &files)
 {
-    registerProbe(files, "memory/rtf_10MB", Kind::Rtf, 10 * MB, 3, 120);
-    registerProbe(files, "memory/rtf_10MB_text_as_plain", Kind::RtfTextAsGbk, 10 * MB, 3, 120);
-    registerProbe(files, "memory/gbk_20MB", Kind::Gbk, 20 * MB, 1, 120);
-    // The toolkit's idle layout stalls for good once a document is taller
-    // than 2^23 pixels (see README), so this one is measured until shown.
-    registerProbe(files, "memory/gbk_200MB", Kind::Gbk, 200 * MB, 1, 0);
+    registerProbe(files, "memory/rtf_10MB", Kind::Rtf, 10 * MB, 3);
+    registerProbe(files, "memory/rtf_10MB_text_as_plain", Kind::RtfTextAsGbk, 10 * MB, 3);
+    registerProbe(files, "memory/gbk_200MB", Kind::Gbk, 200 * MB, 1);
 }

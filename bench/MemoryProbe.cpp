@@ -1,10 +1,10 @@
 // Loads one data file into a shown view, in a process of its own, and prints
 // what the load costs in memory beyond what the program and the toolkit
-// take anyway: once the file is shown, and once the view has laid out the
-// rest while idle or the time for that has run out. Sizes in bytes, times
-// in milliseconds, as key=value pairs.
+// take anyway: once the file is shown, and once the view has been scrolled
+// to the end and has settled. Sizes in bytes, times in milliseconds, as
+// key=value pairs.
 //
-//   zendrilo_memory_probe FILE [SECONDS_FOR_THE_IDLE_LAYOUT]
+//   zendrilo_memory_probe FILE
 
 #include "ProcessMemory.h"
 
@@ -14,15 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextLayout>
-#include <chrono>
-#include <condition_variable>
+#include <QTextCursor>
 #include <cstdio>
-#include <cstdlib>
 #include <malloc.h>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -53,13 +47,6 @@ bool warmUp(CodeView &view)
     return true;
 }
 
-void printSettled(qint64 layoutTime, bool laidOut)
-{
-    std::printf("settled_rss=%lld settled_heap=%lld peak=%lld layout_ms=%lld laid_out=%d\n",
-                ProcessMemory::resident() - residentBefore, ProcessMemory::heapInUse() - heapBefore,
-                ProcessMemory::peakResident() - residentBefore, layoutTime, laidOut ? 1 : 0);
-    std::fflush(stdout);
-}
 
 } // namespace
 
@@ -68,12 +55,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s FILE [SECONDS_FOR_THE_IDLE_LAYOUT]\n", argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
-    const std::chrono::seconds layoutBudget(argc == 3 ? std::atoi(argv[2]) : 120);
 
     CodeView view(CodeView::ReadOnly);
     view.resize(529, 233);
@@ -95,30 +81,13 @@ int main(int argc, char *argv[])
                 ProcessMemory::peakResident() - residentBefore, timer.restart());
     std::fflush(stdout);
 
-    // The toolkit's layout can stall inside one step for good, so a second
-    // thread reports and ends the process when the time runs out.
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (finished.wait_for(lock, layoutBudget, [&] { return done; }))
-            return;
-        printSettled(timer.elapsed(), false);
-        std::_Exit(0);
-    });
-
-    // The view lays the rest out in steps while idle, as in the program;
-    // the last block comes last.
-    const QTextBlock last = view.document()->lastBlock();
-    while (last.layout()->lineCount() == 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    {
-        const std::lock_guard lock(mutex);
-        done = true;
-    }
-    finished.notify_one();
-    watchdog.join();
-    printSettled(timer.elapsed(), true);
+    // The view lays out what it shows; the end is the farthest a user can
+    // scroll.
+    view.moveCursor(QTextCursor::End);
+    view.viewport()->repaint();
+    QCoreApplication::processEvents();
+    std::printf("settled_rss=%lld settled_heap=%lld peak=%lld settle_ms=%lld\n",
+                ProcessMemory::resident() - residentBefore, ProcessMemory::heapInUse() - heapBefore,
+                ProcessMemory::peakResident() - residentBefore, timer.elapsed());
     return 0;
 }

@@ -28,12 +28,12 @@ std::vector<SummaryReporter::Figure> figures()
         {"firstLine: rtf 10 MB / rtf 1 KB", {"firstLine/rtf_10MB", {}}, {"firstLine/rtf_1KB", {}}, 2.0},
         {"memory shown: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "shown_rss"},
          {"memory/rtf_10MB_text_as_plain", "shown_rss"}, 3.0},
-        {"memory laid out: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "settled_rss"},
+        {"memory scrolled to the end: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "settled_rss"},
          {"memory/rtf_10MB_text_as_plain", "settled_rss"}, 3.0},
         {"peak growth until shown: gbk 200 MB / file size", {"memory/gbk_200MB", "shown_peak"},
          {"memory/gbk_200MB", "file"}, 8.0},
-        {"peak growth laid out: gbk 20 MB / file size", {"memory/gbk_20MB", "peak"},
-         {"memory/gbk_20MB", "file"}, 8.0},
+        {"peak growth, scrolled to the end: gbk 200 MB / file size", {"memory/gbk_200MB", "peak"},
+         {"memory/gbk_200MB", "file"}, 8.0},
     };
 }
 

@@ -11,10 +11,15 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
     fonts-wqy-microhei fonts-arphic-ukai
 )
-if [ "${1:-}" = "--tests" ]; then
+case "${1:-}" in
+--tests)
     packages+=(xvfb xauth xclip xdotool x11-utils imagemagick clang libclang-rt-14-dev
                desktop-file-utils appstream)
-fi
+    ;;
+--bench)
+    packages+=(libbenchmark-dev unrtf xvfb xdotool x11-utils)
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
