@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <utility>
 
@@ -107,6 +108,8 @@ void CodeView::loadFromFile(const QString &path)
     }
     ParagraphLimits::splitLongParagraphs(*document);
     document->setUndoRedoEnabled(true);
+    // New content shows from its top, whatever the old one was scrolled to.
+    setTextCursor(QTextCursor(document));
     // A scroll bar the text brought narrows the viewport of a hidden view
     // only now.
     takePendingResize();

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -43,6 +44,8 @@ private slots:
     void loadsRichText();
     void braceAloneIsNoRichText();
     void reloadPicksUpChanges();
+    void newContentShowsFromItsTop_data();
+    void newContentShowsFromItsTop();
     void firstLineFollowsTheWrap();
     void firstLineOfAViewNeverShown();
     void firstLineIsCappedInBytes_data();
@@ -126,6 +129,33 @@ void CodeViewTest::reloadPicksUpChanges()
     write(QStringLiteral("a.nls"), "second\r\n");
     view.loadFromFile(QStringLiteral("a.nls"));
     QCOMPARE(view.toPlainText(), QStringLiteral("second\n"));
+}
+
+void CodeViewTest::newContentShowsFromItsTop_data()
+{
+    QTest::addColumn<QByteArray>("next");
+    QTest::newRow("plain text") << QByteArray("next\r\n").repeated(500);
+    QTest::newRow("rich text") << "{\\rtf1 " + QByteArray("next\\par ").repeated(500) + "}";
+}
+
+// Scrolled to the end of one file, a click on another shows it from its top.
+void CodeViewTest::newContentShowsFromItsTop()
+{
+    QFETCH(QByteArray, next);
+    write(QStringLiteral("a.nls"), QByteArray("first\r\n").repeated(500));
+    write(QStringLiteral("b.nls"), next);
+    CodeView view(CodeView::ReadOnly);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.loadFromFile(QStringLiteral("a.nls"));
+    view.moveCursor(QTextCursor::End);
+    QVERIFY(view.verticalScrollBar()->value() > 0);
+
+    view.loadFromFile(QStringLiteral("b.nls"));
+    QCOMPARE(view.verticalScrollBar()->value(), 0);
+    QCOMPARE(view.textCursor().position(), 0);
+    QCOMPARE(view.cursorForPosition(QPoint(5, 5)).block().text(), QStringLiteral("next"));
 }
 
 void CodeViewTest::firstLineFollowsTheWrap()
