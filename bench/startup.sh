@@ -6,6 +6,13 @@
 #   bash bench/startup.sh PROGRAM FLOOR DATA_DIR
 set -euo pipefail
 
+# A desktop session always has a session bus. Without one, the first
+# accessibility query of a Qt program spawns dbus-launch, which no real
+# start pays.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    exec dbus-run-session -- bash "$0" "$@"
+fi
+
 program=$(realpath "$1")
 floor=$(realpath "$2")
 data=$(realpath "$3")

@@ -17,7 +17,7 @@ case "${1:-}" in
                desktop-file-utils appstream)
     ;;
 --bench)
-    packages+=(libbenchmark-dev unrtf xvfb xdotool x11-utils)
+    packages+=(libbenchmark-dev unrtf xvfb xdotool x11-utils dbus-daemon)
     ;;
 esac
 
