@@ -97,16 +97,22 @@ void CodeView::loadFromFile(const QString &path)
     // Undo records per insertion would cost more than the insertions.
     QTextDocument *const document = this->document();
     document->setUndoRedoEnabled(false);
+    document->clear();
+    // One edit, so that the view catches up once, and only after long
+    // paragraphs are split: it lays a paragraph that an edit changed alone
+    // out at once, however long.
+    QTextCursor edit(document);
+    edit.beginEditBlock();
     if (RtfImport::isRichText(bytes)) {
-        document->clear();
         RtfImport::read(bytes, *document);
     } else {
         // The bytes go before the document takes its copy of the text.
         QString text = plainText(std::exchange(bytes, {}));
         ParagraphLimits::groupLines(text);
-        document->setPlainText(text);
+        edit.insertText(text);
     }
     ParagraphLimits::splitLongParagraphs(*document);
+    edit.endEditBlock();
     document->setUndoRedoEnabled(true);
     // New content shows from its top, whatever the old one was scrolled to.
     setTextCursor(QTextCursor(document));

@@ -25,8 +25,12 @@ std::vector<Split> splitsOf(const QString &text)
     int start = 0;
     while (text.size() - start > ParagraphLimits::MaxLength) {
         const int limit = start + ParagraphLimits::MaxLength;
-        const int separator = int(text.lastIndexOf(QChar::LineSeparator, limit - 1));
-        if (separator >= start + ParagraphLimits::MaxLength / 2) {
+        // Only the second half is searched, so that each split costs its own
+        // length at most.
+        const int half = start + ParagraphLimits::MaxLength / 2;
+        const qsizetype found = QStringView(text).sliced(half, limit - half).lastIndexOf(QChar::LineSeparator);
+        const int separator = found < 0 ? -1 : half + int(found);
+        if (separator >= 0) {
             splits.push_back({separator, true});
             start = separator + 1;
             continue;
