@@ -21,7 +21,6 @@
 namespace {
 
 qint64 residentBefore = 0;
-qint64 heapBefore = 0;
 
 void load(CodeView &view, const QString &path)
 {
@@ -47,7 +46,6 @@ bool warmUp(CodeView &view)
     return true;
 }
 
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -70,15 +68,14 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     malloc_trim(0);
     residentBefore = ProcessMemory::resident();
-    heapBefore = ProcessMemory::heapInUse();
     ProcessMemory::resetPeak();
 
     QElapsedTimer timer;
     timer.start();
     load(view, path);
-    std::printf("file=%lld shown_rss=%lld shown_heap=%lld shown_peak=%lld load_ms=%lld\n", QFile(path).size(),
-                ProcessMemory::resident() - residentBefore, ProcessMemory::heapInUse() - heapBefore,
-                ProcessMemory::peakResident() - residentBefore, timer.restart());
+    std::printf("file=%lld shown_rss=%lld shown_peak=%lld load_ms=%lld\n", QFile(path).size(),
+                ProcessMemory::resident() - residentBefore, ProcessMemory::peakResident() - residentBefore,
+                timer.restart());
     std::fflush(stdout);
 
     // The view lays out what it shows; the end is the farthest a user can
@@ -86,8 +83,7 @@ int main(int argc, char *argv[])
     view.moveCursor(QTextCursor::End);
     view.viewport()->repaint();
     QCoreApplication::processEvents();
-    std::printf("settled_rss=%lld settled_heap=%lld peak=%lld settle_ms=%lld\n",
-                ProcessMemory::resident() - residentBefore, ProcessMemory::heapInUse() - heapBefore,
+    std::printf("settled_rss=%lld peak=%lld settle_ms=%lld\n", ProcessMemory::resident() - residentBefore,
                 ProcessMemory::peakResident() - residentBefore, timer.elapsed());
     return 0;
 }

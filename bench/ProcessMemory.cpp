@@ -1,7 +1,6 @@
 #include "ProcessMemory.h"
 
 #include <QFile>
-#include <malloc.h>
 
 namespace {
 
@@ -37,8 +36,3 @@ void ProcessMemory::resetPeak()
         refs.write("5");
 }
 
-qint64 ProcessMemory::heapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
-}

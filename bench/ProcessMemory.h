@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-// This process's memory in bytes, as the kernel and the allocator see it.
+// This process's memory in bytes, as the kernel sees it.
 class ProcessMemory
 {
 public:
@@ -10,5 +10,4 @@ public:
     static qint64 peakResident();
     // From here on the peak counts anew.
     static void resetPeak();
-    static qint64 heapInUse();
 };

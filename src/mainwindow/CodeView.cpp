@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
