@@ -1,5 +1,6 @@
 #include "mainwindow/CodeView.h"
 
+#include "mainwindow/LayoutFormats.h"
 #include "mainwindow/ParagraphLimits.h"
 
 #include "platform/AppError.h"
@@ -102,15 +103,23 @@ void CodeView::loadFromFile(const QString &path)
     // out at once, however long.
     QTextCursor edit(document);
     edit.beginEditBlock();
+    // The bytes go before the document takes its copy of the text.
     if (RtfImport::isRichText(bytes)) {
-        RtfImport::read(bytes, *document);
+        const FormattedText rich = RtfImport::read(std::exchange(bytes, {}));
+        // Formats in an editable document move along with edits; a
+        // read-only view spares its document their cost.
+        const bool inLayouts = isReadOnly();
+        rich.insertInto(*document, inLayouts ? FormattedText::WithoutCharacterFormats
+                                             : FormattedText::WithCharacterFormats);
+        ParagraphLimits::splitLongParagraphs(*document);
+        if (inLayouts)
+            LayoutFormats::apply(*document, rich);
     } else {
-        // The bytes go before the document takes its copy of the text.
         QString text = plainText(std::exchange(bytes, {}));
         ParagraphLimits::groupLines(text);
         edit.insertText(text);
+        ParagraphLimits::splitLongParagraphs(*document);
     }
-    ParagraphLimits::splitLongParagraphs(*document);
     edit.endEditBlock();
     document->setUndoRedoEnabled(true);
     // New content shows from its top, whatever the old one was scrolled to.
@@ -146,7 +155,8 @@ QString CodeView::firstLine() const
     const QTextDocument &text = *document();
     QTextLayout layout(block.text(), text.defaultFont());
     layout.setTextOption(text.defaultTextOption());
-    layout.setFormats(block.textFormats());
+    // A read-only view keeps the formats in the paragraphs' layouts.
+    layout.setFormats(block.textFormats() + block.layout()->formats());
     layout.beginLayout();
     QTextLine first = layout.createLine();
     first.setLineWidth(viewport()->width() - 2 * text.documentMargin());

@@ -1,5 +1,8 @@
 #include "mainwindow/CodeView.h"
+#include "mainwindow/ParagraphLimits.h"
 #include "platform/AppError.h"
+
+#include "ShownFormats.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +46,10 @@ private slots:
     void loadsPlainText();
     void loadsRichText();
     void braceAloneIsNoRichText();
+    void readOnlyShowsTheSameFormats_data();
+    void readOnlyShowsTheSameFormats();
+    void firstLineWrapsAtTheShownSize_data();
+    void firstLineWrapsAtTheShownSize();
     void reloadPicksUpChanges();
     void newContentShowsFromItsTop_data();
     void newContentShowsFromItsTop();
@@ -117,6 +124,65 @@ void CodeViewTest::braceAloneIsNoRichText()
     CodeView view(CodeView::Editable);
     view.loadFromFile(QStringLiteral("style.nls"));
     QCOMPARE(view.toPlainText(), QStringLiteral("{color: red}\n"));
+}
+
+void CodeViewTest::readOnlyShowsTheSameFormats_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    const QByteArray header("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}");
+    const int limit = ParagraphLimits::MaxLength;
+    // Runs of 1,000 characters cross every split of a long paragraph.
+    const auto runs = [](const QByteArray &piece, int count) {
+        QByteArray result;
+        for (int i = 0; i < count; ++i)
+            result += (i % 2 ? "{\\b " : "{\\i\\cf1 ") + piece.repeated(1000 / piece.size()) + "}";
+        return result;
+    };
+    QTest::newRow("across paragraphs")
+            << header + "plain {\\b bold\\par still} {\\i it\\par}\\qc {\\fs40 big}\\par\\pard {\\ul u}}";
+    QTest::newRow("split without blanks") << header + runs("x", 2 * limit / 1000 + 3) + "\\par {\\b after}}";
+    QTest::newRow("split after blanks") << header + runs("word ", limit / 1000 + 3) + "\\par {\\b after}}";
+    QTest::newRow("split at a line break")
+            << header + runs("x", limit / 1000 - 4) + "\\line " + runs("y", 10) + "\\par {\\b after}}";
+    QTest::newRow("CR LF inside text") << header + "a\\u13\\u10 b {\\b bold} \\u10\\u10 {\\i it}}";
+}
+
+// Formats of a read-only view live outside its document; each character
+// must still show in the format an editable view gives it.
+void CodeViewTest::readOnlyShowsTheSameFormats()
+{
+    QFETCH(QByteArray, rtf);
+    write(QStringLiteral("rich.hlp"), rtf);
+    CodeView editable(CodeView::Editable);
+    CodeView readOnly(CodeView::ReadOnly);
+    editable.loadFromFile(QStringLiteral("rich.hlp"));
+    readOnly.loadFromFile(QStringLiteral("rich.hlp"));
+    QCOMPARE(readOnly.toPlainText(), editable.toPlainText());
+    const QStringList shown = shownFormats(*editable.document());
+    QVERIFY(shown.filter(QStringLiteral("bold ")).size() > 0);
+    QCOMPARE(shownFormats(*readOnly.document()), shown);
+}
+
+void CodeViewTest::firstLineWrapsAtTheShownSize_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only") << int(CodeView::ReadOnly);
+    QTest::newRow("editable") << int(CodeView::Editable);
+}
+
+void CodeViewTest::firstLineWrapsAtTheShownSize()
+{
+    QFETCH(int, mode);
+    const QByteArray words = QByteArray("word ").repeated(60);
+    write(QStringLiteral("small.hlp"), "{\\rtf1\\fs16 " + words + "\\par next}");
+    write(QStringLiteral("big.hlp"), "{\\rtf1\\fs48 " + words + "\\par next}");
+    CodeView view{CodeView::Mode(mode)};
+    view.resize(300, 100);
+    view.loadFromFile(QStringLiteral("small.hlp"));
+    const QString small = view.firstLine();
+    view.loadFromFile(QStringLiteral("big.hlp"));
+    const QString big = view.firstLine();
+    QVERIFY2(!big.isEmpty() && big.size() * 2 < small.size(), qPrintable(big + u'/' + small));
 }
 
 void CodeViewTest::reloadPicksUpChanges()

@@ -3,6 +3,8 @@
 #include "platform/CodePage.h"
 #include "platform/rtf/RtfImport.h"
 
+#include "ShownFormats.h"
+
 #include <QFile>
 #include <QFontInfo>
 #include <QRegularExpression>
@@ -96,20 +98,16 @@ struct Shown
 };
 
 // The text the view shows in bold and in a fixed-pitch font.
-Shown shownFormats(const QTextDocument &document)
+Shown boldAndMonospace(const QTextDocument &document)
 {
     Shown shown;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            if (format.fontWeight() >= QFont::Bold)
-                shown.bold += fragment.text();
-            QFont font = document.defaultFont();
-            font = format.font().resolve(font);
-            if (QFontInfo(font).fixedPitch())
-                shown.monospace += fragment.text();
-        }
+    for (const ShownPiece &piece : shownPieces(document)) {
+        if (piece.format.fontWeight() >= QFont::Bold)
+            shown.bold += piece.text;
+        QFont font = document.defaultFont();
+        font = piece.format.font().resolve(font);
+        if (QFontInfo(font).fixedPitch())
+            shown.monospace += piece.text;
     }
     return shown;
 }
@@ -179,7 +177,7 @@ void ShippedDataTest::explanation()
     QCOMPARE(view.firstLine(), QString::fromUtf8(entry.title));
 
     if (RtfImport::isRichText(bytes)) {
-        const Shown shown = shownFormats(*view.document());
+        const Shown shown = boldAndMonospace(*view.document());
         QVERIFY2(shown.bold.contains(QString::fromUtf8(entry.title)), qPrintable(shown.bold));
         QVERIFY2(!shown.monospace.trimmed().isEmpty(), "no code in a fixed-pitch font");
         QVERIFY2(isAscii(shown.monospace.toUtf8()), qPrintable(shown.monospace));

@@ -1,4 +1,4 @@
-#include "platform/rtf/RtfDocumentSink.h"
+#include "platform/rtf/FormattedTextSink.h"
 #include "platform/rtf/RtfImport.h"
 
 #include <QTest>
@@ -135,7 +135,7 @@ void RtfFormatTest::characterFormat()
     QFETCH(QVariant, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf, document);
+    RtfImport::read(rtf).insertInto(document, FormattedText::WithCharacterFormats);
     const QTextCursor found = document.find(word, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
     QVERIFY2(!found.isNull(), qPrintable(document.toPlainText()));
     QCOMPARE(formatProperty(found.charFormat(), property), expected);
@@ -166,7 +166,7 @@ void RtfFormatTest::alignment()
     QFETCH(QList<int>, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf, document);
+    RtfImport::read(rtf).insertInto(document, FormattedText::WithCharacterFormats);
     QList<int> alignments;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         alignments << int(block.blockFormat().alignment());
@@ -177,7 +177,7 @@ void RtfFormatTest::alignment()
 // comes in the formats seen so far or plain, and none of it is lost.
 void RtfFormatTest::newFormatOnEveryRun()
 {
-    const int runs = int(RtfDocumentSink::MaxFormats) + 500;
+    const int runs = int(FormattedTextSink::MaxFormats) + 500;
     QByteArray rtf("{\\rtf1{\\colortbl;");
     for (int colour = 0; colour < 256; ++colour)
         rtf += "\\red" + QByteArray::number(colour) + ";";
@@ -191,9 +191,9 @@ void RtfFormatTest::newFormatOnEveryRun()
     rtf += "{\\b last}}";
 
     QTextDocument document;
-    RtfImport::read(rtf, document);
+    RtfImport::read(rtf).insertInto(document, FormattedText::WithCharacterFormats);
     QCOMPARE(document.toPlainText(), expected + QStringLiteral("last"));
-    QVERIFY(size_t(document.allFormats().size()) < RtfDocumentSink::MaxFormats + 16);
+    QVERIFY(size_t(document.allFormats().size()) < FormattedTextSink::MaxFormats + 16);
     const QTextCharFormat last = document.find(QStringLiteral("%1,").arg(runs - 1)).charFormat();
     QVERIFY(!last.hasProperty(QTextFormat::FontPointSize));
     const QTextCharFormat first = document.find(QStringLiteral("0,")).charFormat();

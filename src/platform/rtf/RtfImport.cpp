@@ -1,6 +1,6 @@
 #include "platform/rtf/RtfImport.h"
 
-#include "platform/rtf/RtfDocumentSink.h"
+#include "platform/rtf/FormattedTextSink.h"
 #include "platform/rtf/RtfReader.h"
 
 bool RtfImport::isRichText(QByteArrayView bytes)
@@ -8,8 +8,9 @@ bool RtfImport::isRichText(QByteArrayView bytes)
     return bytes.startsWith("{\\rtf");
 }
 
-void RtfImport::read(QByteArrayView bytes, QTextDocument &document)
+FormattedText RtfImport::read(QByteArrayView bytes)
 {
-    RtfDocumentSink sink(document);
+    FormattedTextSink sink;
     RtfReader(sink).read(bytes);
+    return sink.take();
 }

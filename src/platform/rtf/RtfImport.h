@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/rtf/FormattedText.h"
+
 #include <QByteArrayView>
 
-class QTextDocument;
-
-// Rich text (RTF) into a Qt document.
+// Rich text (RTF) as formatted text.
 class RtfImport
 {
 public:
@@ -12,8 +12,8 @@ public:
     // including CSS or script that merely starts with "{", is plain text.
     static bool isRichText(QByteArrayView bytes);
 
-    // Appends the text of the rich-text bytes, formatted, to an empty
-    // document whose default font is the plain-text format. Malformed input
-    // is read as far as it soundly goes; this never throws.
-    static void read(QByteArrayView bytes, QTextDocument &document);
+    // The text of the rich-text bytes with its formats, which leave unset
+    // what the rich text does not set. Malformed input is read as far as it
+    // soundly goes; this never throws.
+    static FormattedText read(QByteArrayView bytes);
 };
