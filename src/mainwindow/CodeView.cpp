@@ -64,8 +64,13 @@ CodeView::CodeView(Mode mode, QWidget *parent)
 {
     // A read-only view still lets the user select and copy.
     setReadOnly(mode == ReadOnly);
-    if (mode == ReadOnly)
+    if (mode == ReadOnly) {
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        auto *const document = new QTextDocument(this);
+        m_layoutFormats = new LayoutFormats(document);
+        document->setDocumentLayout(m_layoutFormats);
+        setDocument(document);
+    }
     QFont plain(QStringLiteral("MS Sans Serif"));
     plain.setPixelSize(13);
     setFont(plain);
@@ -97,6 +102,8 @@ void CodeView::loadFromFile(const QString &path)
     // Undo records per insertion would cost more than the insertions.
     QTextDocument *const document = this->document();
     document->setUndoRedoEnabled(false);
+    if (m_layoutFormats)
+        m_layoutFormats->clearFormats();
     document->clear();
     // One edit, so that the view catches up once, and only after long
     // paragraphs are split: it lays a paragraph that an edit changed alone
@@ -105,15 +112,14 @@ void CodeView::loadFromFile(const QString &path)
     edit.beginEditBlock();
     // The bytes go before the document takes its copy of the text.
     if (RtfImport::isRichText(bytes)) {
-        const FormattedText rich = RtfImport::read(std::exchange(bytes, {}));
+        FormattedText rich = RtfImport::read(std::exchange(bytes, {}));
         // Formats in an editable document move along with edits; a
         // read-only view spares its document their cost.
-        const bool inLayouts = isReadOnly();
-        rich.insertInto(*document, inLayouts ? FormattedText::WithoutCharacterFormats
-                                             : FormattedText::WithCharacterFormats);
-        ParagraphLimits::splitLongParagraphs(*document);
-        if (inLayouts)
-            LayoutFormats::apply(*document, rich);
+        rich.insertInto(*document, m_layoutFormats ? FormattedText::WithoutCharacterFormats
+                                                   : FormattedText::WithCharacterFormats);
+        std::vector<int> continuations = ParagraphLimits::splitLongParagraphs(*document);
+        if (m_layoutFormats)
+            m_layoutFormats->setFormats(std::move(rich), std::move(continuations));
     } else {
         QString text = plainText(std::exchange(bytes, {}));
         ParagraphLimits::groupLines(text);
@@ -156,6 +162,8 @@ QString CodeView::firstLine() const
     QTextLayout layout(block.text(), text.defaultFont());
     layout.setTextOption(text.defaultTextOption());
     // A read-only view keeps the formats in the paragraphs' layouts.
+    if (m_layoutFormats)
+        m_layoutFormats->ensureFormats(block);
     layout.setFormats(block.textFormats() + block.layout()->formats());
     layout.beginLayout();
     QTextLine first = layout.createLine();

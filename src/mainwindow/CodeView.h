@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 
+class LayoutFormats;
 class QMenu;
 
 // A view that shows one loaded data file, rich text or plain text. It
@@ -41,4 +42,6 @@ private:
     QString selectedCode() const;
 
     QMenu *m_popupMenu = nullptr;
+    // Read-only views only; see loadFromFile.
+    LayoutFormats *m_layoutFormats = nullptr;
 };

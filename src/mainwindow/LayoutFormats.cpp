@@ -1,36 +1,65 @@
 #include "mainwindow/LayoutFormats.h"
 
-#include "mainwindow/ParagraphLimits.h"
-#include "platform/rtf/FormattedText.h"
-
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
-void LayoutFormats::apply(QTextDocument &document, const FormattedText &text)
+namespace {
+
+// A block's user state, which nothing else in a code view uses.
+constexpr int Formatted = 1;
+
+} // namespace
+
+LayoutFormats::LayoutFormats(QTextDocument *document)
+    : QPlainTextDocumentLayout(document)
 {
-    auto run = text.runs.begin();
-    const auto runsEnd = text.runs.end();
-    // A split for length adds a paragraph break that `text` does not have.
-    qsizetype added = 0;
+}
+
+void LayoutFormats::setFormats(FormattedText &&text, std::vector<int> continuations)
+{
+    runs_ = std::move(text.runs);
+    formats_ = std::move(text.formats);
+    continuations_ = std::move(continuations);
+}
+
+void LayoutFormats::clearFormats()
+{
+    runs_ = {};
+    formats_ = {};
+    continuations_ = {};
+}
+
+void LayoutFormats::ensureFormats(const QTextBlock &block) const
+{
+    if (runs_.empty() || block.userState() == Formatted)
+        return;
+    QTextBlock(block).setUserState(Formatted);
+
+    // Each paragraph break added for length moves the text after it on by
+    // one.
+    const int position = block.position();
+    const auto added = std::upper_bound(continuations_.begin(), continuations_.end(), position)
+            - continuations_.begin();
+    const qsizetype start = position - added;
+    const qsizetype end = start + block.length() - 1;
+    auto run = std::upper_bound(runs_.begin(), runs_.end(), start,
+                                [](qsizetype at, const FormattedText::Run &r) { return at < r.start + r.length; });
     QList<QTextLayout::FormatRange> ranges;
-    for (QTextBlock block = document.begin(); block.isValid() && run != runsEnd; block = block.next()) {
-        if (ParagraphLimits::continues(block))
-            ++added;
-        const qsizetype start = block.position() - added;
-        const qsizetype end = start + block.length() - 1;
-        ranges.clear();
-        for (; run != runsEnd && run->start < end; ++run) {
-            const qsizetype from = std::max(run->start, start);
-            const qsizetype to = std::min(run->start + run->length, end);
-            if (to > from)
-                ranges.append({int(from - start), int(to - from), text.formats.at(run->format)});
-            // The rest of the run is in the next paragraph.
-            if (run->start + run->length > end)
-                break;
-        }
-        if (!ranges.isEmpty())
-            block.layout()->setFormats(ranges);
+    for (; run != runs_.end() && run->start < end; ++run) {
+        const qsizetype from = std::max(run->start, start);
+        const qsizetype to = std::min(run->start + run->length, end);
+        if (to > from)
+            ranges.append({int(from - start), int(to - from), formats_.at(run->format)});
     }
+    if (!ranges.isEmpty())
+        block.layout()->setFormats(ranges);
+}
+
+QRectF LayoutFormats::blockBoundingRect(const QTextBlock &block) const
+{
+    ensureFormats(block);
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
 }

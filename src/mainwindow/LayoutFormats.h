@@ -1,16 +1,37 @@
 #pragma once
 
-struct FormattedText;
-class QTextDocument;
+#include "platform/rtf/FormattedText.h"
 
-// Character formats held by the paragraphs' layouts rather than by the
-// document, as a syntax highlighter holds its colours. The document then
-// keeps each paragraph's text in one piece, which a format change every
-// few words would otherwise split; but an edit would not move them along.
-class LayoutFormats
+#include <QPlainTextDocumentLayout>
+#include <vector>
+
+// Lays out a read-only document whose character formats it holds apart, as
+// a syntax highlighter holds its colours: each paragraph takes its formats
+// when it is first laid out. The document then keeps each paragraph's text
+// in one piece, which a format change every few words would otherwise
+// split, and a load costs nothing for the paragraphs never shown. An edit
+// would not move the formats along.
+class LayoutFormats : public QPlainTextDocumentLayout
 {
+    Q_OBJECT
+
 public:
-    // Gives each paragraph of the document, which holds `text` split by
-    // ParagraphLimits, the formats of its part of `text`.
-    static void apply(QTextDocument &document, const FormattedText &text);
+    explicit LayoutFormats(QTextDocument *document);
+
+    // The formats of `text`, which the document holds with the paragraph
+    // breaks `continuations` added: the positions of the paragraphs that
+    // continue the one before, in order.
+    void setFormats(FormattedText &&text, std::vector<int> continuations);
+    void clearFormats();
+
+    // Gives the paragraph its formats if it has not got them yet.
+    void ensureFormats(const QTextBlock &block) const;
+
+    // Qt lays a paragraph out through here, and paints it after.
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+private:
+    std::vector<FormattedText::Run> runs_;
+    QList<QTextCharFormat> formats_;
+    std::vector<int> continuations_;
 };

@@ -3,7 +3,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -66,8 +65,9 @@ void ParagraphLimits::groupLines(QString &text)
     }
 }
 
-void ParagraphLimits::splitLongParagraphs(QTextDocument &document)
+std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document)
 {
+    std::vector<int> continuations;
     QTextCursor cursor(&document);
     // A view showing the document catches up once.
     cursor.beginEditBlock();
@@ -87,11 +87,15 @@ void ParagraphLimits::splitLongParagraphs(QTextDocument &document)
                 cursor.deleteChar();
             cursor.insertBlock(split->lineBreak ? format : continuing, cursor.charFormat());
         }
-        // A split at a line separator takes its place; any other adds one.
-        const auto added = std::count_if(splits.begin(), splits.end(), [](const Split &split) { return !split.lineBreak; });
-        block = document.findBlock(position + int(text.size() + added));
+        block = document.findBlock(position);
+        for (size_t part = 0; part < splits.size(); ++part) {
+            block = block.next();
+            if (continues(block))
+                continuations.push_back(block.position());
+        }
     }
     cursor.endEditBlock();
+    return continuations;
 }
 
 bool ParagraphLimits::continues(const QTextBlock &block)

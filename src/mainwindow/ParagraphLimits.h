@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class QTextBlock;
 class QTextDocument;
@@ -21,8 +22,8 @@ public:
 
     // Shows each paragraph longer than MaxLength as several: parted at a
     // line separator where it has one, else marked as continuing the one
-    // before.
-    static void splitLongParagraphs(QTextDocument &document);
+    // before. Gives the positions of the paragraphs so marked, in order.
+    static std::vector<int> splitLongParagraphs(QTextDocument &document);
 
     static bool continues(const QTextBlock &block);
 };

@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -84,9 +85,10 @@ char16_t decodeAlone(iconv_t handle, const char *bytes, size_t size)
 // A call into iconv per character costs far more than the character, so
 // code page 936 decodes by tables that iconv fills: the single bytes at
 // once, the row of each lead byte when text first uses it.
-const ByteTable &gbkSingles(iconv_t handle)
+const ByteTable &gbkSingles()
 {
-    static const ByteTable singles = [handle] {
+    static const ByteTable singles = [] {
+        const iconv_t handle = converter(CodePage::Gbk, true);
         ByteTable table;
         for (int byte = 0; byte < 256; ++byte) {
             const char single = char(byte);
@@ -97,11 +99,12 @@ const ByteTable &gbkSingles(iconv_t handle)
     return singles;
 }
 
-const ByteTable &gbkRow(iconv_t handle, unsigned char lead)
+const ByteTable &gbkRow(unsigned char lead)
 {
     static std::array<std::unique_ptr<ByteTable>, 256> rows;
     std::unique_ptr<ByteTable> &row = rows[lead];
     if (!row) {
+        const iconv_t handle = converter(CodePage::Gbk, true);
         row = std::make_unique<ByteTable>();
         for (int trail = 0; trail < 256; ++trail) {
             const char pair[2] = {char(lead), char(trail)};
@@ -112,19 +115,31 @@ const ByteTable &gbkRow(iconv_t handle, unsigned char lead)
     return *row;
 }
 
-// Same result as the converter loop in CodePage::decode.
-QString decodeGbk(iconv_t handle, QByteArrayView bytes)
+char16_t *unitsOf(QString &text)
 {
-    const ByteTable &singles = gbkSingles(handle);
-    QString result(bytes.size(), Qt::Uninitialized);
-    char16_t *const start = reinterpret_cast<char16_t *>(result.data());
+    return reinterpret_cast<char16_t *>(text.data());
+}
+
+char16_t *unitsOf(std::u16string &text)
+{
+    return text.data();
+}
+
+// Same result as the converter loop in decodeInto.
+template<typename Text>
+void decodeGbk(QByteArrayView bytes, Text &to)
+{
+    const ByteTable &singles = gbkSingles();
+    const qsizetype before = qsizetype(to.size());
+    to.resize(before + bytes.size());
+    char16_t *const start = unitsOf(to) + before;
     char16_t *out = start;
     const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *const end = in + bytes.size();
     while (in < end) {
         char16_t unit = singles[*in];
         if (unit == LeadByte) {
-            unit = end - in > 1 ? gbkRow(handle, *in)[in[1]] : Unmapped;
+            unit = end - in > 1 ? gbkRow(*in)[in[1]] : Unmapped;
             if (unit != Unmapped) {
                 *out++ = unit;
                 in += 2;
@@ -136,49 +151,54 @@ QString decodeGbk(iconv_t handle, QByteArrayView bytes)
         *out++ = unit == Unmapped ? Replacement : unit;
         ++in;
     }
-    result.truncate(out - start);
-    return result;
+    to.resize(before + (out - start));
 }
 
-} // namespace
-
-QString CodePage::decode(QByteArrayView bytes, int codePage)
+template<typename Text>
+void decodeInto(QByteArrayView bytes, int codePage, Text &to)
 {
-    QString result;
     if (bytes.isEmpty())
-        return result;
-    const iconv_t handle = decoderFor(codePage);
-    if (handle == iconv_t(-1))
-        return QString::fromLatin1(bytes.data(), bytes.size());
-    if (codePage == Gbk)
-        return decodeGbk(handle, bytes);
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
-
+        return;
+    // Rich text decodes a character or two at a time, mostly in this code
+    // page: its tables need no converter once filled.
+    static const bool gbkTables = converter(CodePage::Gbk, true) != iconv_t(-1);
+    if (codePage == CodePage::Gbk && gbkTables) {
+        decodeGbk(bytes, to);
+        return;
+    }
+    const qsizetype before = qsizetype(to.size());
     // No code page yields more UTF-16 units than it has bytes, plus one
     // replacement per byte in the worst case.
-    result.resize(bytes.size());
+    to.resize(before + bytes.size());
+    const iconv_t handle = decoderFor(codePage);
+    if (handle == iconv_t(-1)) {
+        std::transform(bytes.begin(), bytes.end(), unitsOf(to) + before,
+                       [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+        return;
+    }
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+
     char *in = const_cast<char *>(bytes.data());
     size_t inLeft = size_t(bytes.size());
-    char *out = reinterpret_cast<char *>(result.data());
-    size_t outLeft = size_t(result.size()) * sizeof(char16_t);
+    char *out = reinterpret_cast<char *>(unitsOf(to) + before);
+    size_t outLeft = size_t(bytes.size()) * sizeof(char16_t);
+    const auto grow = [&] {
+        const qsizetype written = qsizetype(to.size()) - qsizetype(outLeft / sizeof(char16_t));
+        to.resize(qsizetype(to.size()) + qsizetype(inLeft) + 16);
+        out = reinterpret_cast<char *>(unitsOf(to) + written);
+        outLeft = size_t(qsizetype(to.size()) - written) * sizeof(char16_t);
+    };
     while (inLeft > 0) {
         if (iconv(handle, &in, &inLeft, &out, &outLeft) != size_t(-1))
             break;
         if (errno == E2BIG) {
-            const qsizetype written = result.size() - qsizetype(outLeft / sizeof(char16_t));
-            result.resize(result.size() + qsizetype(inLeft) + 16);
-            out = reinterpret_cast<char *>(result.data() + written);
-            outLeft = size_t(result.size() - written) * sizeof(char16_t);
+            grow();
             continue;
         }
         // An invalid or cut-off sequence: one replacement, then go on after
         // its first byte.
-        if (outLeft < sizeof(char16_t)) {
-            const qsizetype written = result.size() - qsizetype(outLeft / sizeof(char16_t));
-            result.resize(result.size() + qsizetype(inLeft) + 16);
-            out = reinterpret_cast<char *>(result.data() + written);
-            outLeft = size_t(result.size() - written) * sizeof(char16_t);
-        }
+        if (outLeft < sizeof(char16_t))
+            grow();
         memcpy(out, &Replacement, sizeof Replacement);
         out += sizeof Replacement;
         outLeft -= sizeof Replacement;
@@ -186,8 +206,21 @@ QString CodePage::decode(QByteArrayView bytes, int codePage)
         --inLeft;
         iconv(handle, nullptr, nullptr, nullptr, nullptr);
     }
-    result.truncate(result.size() - qsizetype(outLeft / sizeof(char16_t)));
+    to.resize(qsizetype(to.size()) - qsizetype(outLeft / sizeof(char16_t)));
+}
+
+} // namespace
+
+QString CodePage::decode(QByteArrayView bytes, int codePage)
+{
+    QString result;
+    decodeInto(bytes, codePage, result);
     return result;
+}
+
+void CodePage::decode(QByteArrayView bytes, int codePage, std::u16string &to)
+{
+    decodeInto(bytes, codePage, to);
 }
 
 std::optional<QByteArray> CodePage::encode(QStringView text, int codePage)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <string>
 
 // Text in the Windows code pages that our data files and rich text use,
 // through glibc's iconv.
@@ -17,6 +18,8 @@ public:
     // Invalid or truncated sequences become U+FFFD; decoding never fails.
     // An unknown code page is read as 1252.
     static QString decode(QByteArrayView bytes, int codePage);
+    // The same, appended to `to`.
+    static void decode(QByteArrayView bytes, int codePage, std::u16string &to);
 
     // Empty when some character has no form in the code page.
     static std::optional<QByteArray> encode(QStringView text, int codePage);

@@ -145,6 +145,14 @@ void CodeViewTest::readOnlyShowsTheSameFormats_data()
     QTest::newRow("split at a line break")
             << header + runs("x", limit / 1000 - 4) + "\\line " + runs("y", 10) + "\\par {\\b after}}";
     QTest::newRow("CR LF inside text") << header + "a\\u13\\u10 b {\\b bold} \\u10\\u10 {\\i it}}";
+    // Most paragraphs of a long document are laid out only when shown.
+    QByteArray many = header;
+    for (int paragraph = 0; paragraph < 400; ++paragraph) {
+        many += "{\\b p" + QByteArray::number(paragraph) + "} {\\cf1 red} plain\\par ";
+        if (paragraph % 100 == 50)
+            many += runs("x", 2 * limit / 1000 + 1) + "\\par ";
+    }
+    QTest::newRow("long document") << many + "}";
 }
 
 // Formats of a read-only view live outside its document; each character

@@ -1,5 +1,6 @@
 #include "ShownFormats.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -36,6 +37,8 @@ QList<ShownPiece> shownPieces(const QTextDocument &document)
 {
     QList<ShownPiece> pieces;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // As a view does before it paints the paragraph.
+        document.documentLayout()->blockBoundingRect(block);
         const int end = block.length() - 1;
         const QList<QTextLayout::FormatRange> ranges = block.textFormats() + block.layout()->formats();
         std::set<int> cuts{0, end};

@@ -7,7 +7,8 @@
 class QTextDocument;
 
 // A piece of a document's text in one look, as a view paints it: the
-// document's character format with the paragraph layout's formats over it.
+// document's character format with the paragraph layout's formats over it,
+// once the document's layout has laid the paragraph out.
 struct ShownPiece
 {
     QTextCharFormat format;

@@ -1,6 +1,5 @@
 #include "platform/rtf/FormattedTextSink.h"
 
-#include <QHashFunctions>
 #include <utility>
 
 namespace {
@@ -42,11 +41,15 @@ bool breaksParagraph(char16_t c)
 
 bool hasParagraphBreak(QStringView text)
 {
-    bool found = false;
-    // No early exit, so that the loop vectorizes: text rarely has one.
-    for (const QChar c : text)
-        found |= breaksParagraph(c.unicode());
-    return found;
+    const char16_t *const units = text.utf16();
+    unsigned found = 0;
+    // Tests without branches, so that the loop vectorizes: text rarely has
+    // any of them.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = units[i];
+        found |= unsigned(c <= u'\r') | unsigned(c == QChar::ParagraphSeparator) | unsigned((c & 0xFFFE) == 0xFDD0);
+    }
+    return found != 0;
 }
 
 // As line breaks they copy the same.
@@ -62,7 +65,12 @@ void appendAsLineBreaks(QString &to, QStringView text)
 
 } // namespace
 
-void FormattedTextSink::addText(const QString &text, const RtfTextFormat &format)
+FormattedTextSink::FormattedTextSink(qsizetype expectedLength)
+{
+    result_.text.reserve(expectedLength);
+}
+
+void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
 {
     const qsizetype start = result_.text.size();
     if (hasParagraphBreak(text))
@@ -94,10 +102,17 @@ int FormattedTextSink::formatIndex(const RtfTextFormat &format)
     return indexes_.emplace(format, int(result_.formats.size() - 1)).first->second;
 }
 
+// Cheap rather than thorough: a document has few formats, and a run rarely
+// goes by without a lookup.
 size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) const
 {
-    return qHashMulti(0, format.family, format.fixedPitch, format.halfPoints, format.bold, format.italic,
-                      format.underline, format.strike, format.foreground.rgba(), format.background.rgba());
+    const QString &family = format.family;
+    size_t hash = size_t(family.size()) ^ (family.isEmpty() ? 0 : size_t(family.back().unicode()) << 8);
+    hash = hash * 31 + size_t(format.halfPoints);
+    hash = hash * 31 + (size_t(format.fixedPitch) | size_t(format.bold) << 1 | size_t(format.italic) << 2
+                        | size_t(format.underline) << 3 | size_t(format.strike) << 4);
+    hash = hash * 31 + format.foreground.rgba();
+    return hash * 31 + format.background.rgba();
 }
 
 void FormattedTextSink::endParagraph(Qt::Alignment alignment)

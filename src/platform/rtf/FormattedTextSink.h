@@ -20,7 +20,11 @@ public:
     static constexpr int MaxParagraphs = 1 << 19;
     static constexpr int ParagraphsPerShared = 64;
 
-    void addText(const QString &text, const RtfTextFormat &format) override;
+    // Room for this many characters is taken at once, which spares copies
+    // as the text grows; memory never written costs nothing.
+    explicit FormattedTextSink(qsizetype expectedLength = 0);
+
+    void addText(QStringView text, const RtfTextFormat &format) override;
     void endParagraph(Qt::Alignment alignment) override;
     void finish(Qt::Alignment alignment) override;
 

@@ -15,7 +15,7 @@ struct Entry
     RtfControlWord word;
 };
 
-// Sorted by name for binary search. The skipped destinations hold no body
+// In order of name, each once. The skipped destinations hold no body
 // text; writers emit many of them without \*, so the star alone is no guide.
 constexpr std::array words = std::to_array<Entry>({
     {"aftncn", {K::Destination, A::Skip}},
@@ -256,38 +256,44 @@ constexpr std::array words = std::to_array<Entry>({
     {"zwnj", {K::Symbol, A::Character, u'\u200C'}},
 });
 
-static_assert(std::is_sorted(words.begin(), words.end(),
-                             [](const Entry &a, const Entry &b) { return a.name < b.name; }));
+static_assert(std::adjacent_find(words.begin(), words.end(),
+                                 [](const Entry &a, const Entry &b) { return a.name >= b.name; })
+              == words.end());
 
-// Where the words of each initial start, so that a search looks only at
-// words of the same initial: some words come once per character.
-constexpr std::array<size_t, 27> initials = [] {
-    std::array<size_t, 27> start{};
-    size_t i = 0;
-    for (size_t letter = 0; letter < 26; ++letter) {
-        start[letter] = i;
-        while (i < words.size() && size_t(words[i].name.front() - 'a') == letter)
-            ++i;
+// Some words come once per character, so a word is found by its hash in an
+// open-addressed table, built at compile time.
+constexpr size_t TableSize = 1024;
+static_assert(TableSize >= 2 * words.size());
+
+constexpr size_t hashOf(std::string_view name)
+{
+    size_t hash = name.size();
+    for (const char c : name)
+        hash = hash * 31 + size_t(c);
+    return hash & (TableSize - 1);
+}
+
+// Entry numbers plus one; zero marks a free slot.
+constexpr std::array<unsigned short, TableSize> table = [] {
+    std::array<unsigned short, TableSize> entries{};
+    for (size_t i = 0; i < words.size(); ++i) {
+        size_t slot = hashOf(words[i].name);
+        while (entries[slot] != 0)
+            slot = (slot + 1) & (TableSize - 1);
+        entries[slot] = static_cast<unsigned short>(i + 1);
     }
-    start[26] = words.size();
-    return start;
+    return entries;
 }();
-
-static_assert(initials[26] == words.size() && initials[25] <= words.size());
 
 } // namespace
 
-std::optional<RtfControlWord> RtfControlWords::find(QByteArrayView name)
+const RtfControlWord *RtfControlWords::find(QByteArrayView name)
 {
-    if (name.isEmpty() || name.front() < 'a' || name.front() > 'z')
-        return std::nullopt;
-    const size_t initial = size_t(name.front() - 'a');
-    const auto begin = words.begin() + initials[initial];
-    const auto end = words.begin() + initials[initial + 1];
     const std::string_view key(name.data(), size_t(name.size()));
-    const auto found = std::lower_bound(begin, end, key,
-                                        [](const Entry &entry, std::string_view k) { return entry.name < k; });
-    if (found == end || found->name != key)
-        return std::nullopt;
-    return found->word;
+    for (size_t slot = hashOf(key); table[slot] != 0; slot = (slot + 1) & (TableSize - 1)) {
+        const Entry &entry = words[table[slot] - 1];
+        if (entry.name == key)
+            return &entry.word;
+    }
+    return nullptr;
 }

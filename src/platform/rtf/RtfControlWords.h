@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <optional>
 
 // What a known control word is and what it does.
 struct RtfControlWord
@@ -67,5 +66,6 @@ struct RtfControlWord
 class RtfControlWords
 {
 public:
-    static std::optional<RtfControlWord> find(QByteArrayView name);
+    // Null for a word it does not know.
+    static const RtfControlWord *find(QByteArrayView name);
 };

@@ -10,7 +10,8 @@ bool RtfImport::isRichText(QByteArrayView bytes)
 
 FormattedText RtfImport::read(QByteArrayView bytes)
 {
-    FormattedTextSink sink;
+    // Rich text takes at least a byte per character it yields.
+    FormattedTextSink sink(bytes.size());
     RtfReader(sink).read(bytes);
     return sink.take();
 }

@@ -120,7 +120,7 @@ void RtfReader::textPiece(QByteArrayView bytes)
 {
     // Text never holds a backslash, and the rest of ASCII reads the same in
     // every code page; only a pending lead byte needs the bytes collected.
-    if (!bytes_.isEmpty() || !isAscii(bytes)) {
+    if (!bytes_.empty() || !isAscii(bytes)) {
         collect(bytes);
         return;
     }
@@ -130,8 +130,11 @@ void RtfReader::textPiece(QByteArrayView bytes)
         return;
     }
     startRun();
-    run_ += QLatin1String(bytes.data(), bytes.size());
-    if (run_.size() >= ChunkSize)
+    const size_t size = run_.size();
+    run_.resize(size + size_t(bytes.size()));
+    std::transform(bytes.begin(), bytes.end(), run_.begin() + qsizetype(size),
+                   [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+    if (run_.size() >= size_t(ChunkSize))
         flushRun();
 }
 
@@ -143,27 +146,49 @@ void RtfReader::byte(unsigned char value)
         return;
     }
     // NUL is no text, and no code page has it inside a character.
-    if (value != 0 && state().destination != Destination::Skipped)
-        collect(QByteArrayView(reinterpret_cast<const char *>(&value), 1));
+    if (value == 0 || state().destination == Destination::Skipped)
+        return;
+    // Most double-byte text comes this way, a byte at a time.
+    bytes_.push_back(char(value));
+    if (endsCharacter(char(value)))
+        complete_ = bytes_.size();
+    if (bytes_.size() >= size_t(ChunkSize) && complete_ > 0)
+        decodeBytes(complete_);
 }
 
 void RtfReader::collect(QByteArrayView bytes)
 {
-    const qsizetype collected = bytes_.size();
-    bytes_.append(bytes);
-    for (qsizetype end = bytes_.size(); end > collected; --end) {
+    const size_t collected = bytes_.size();
+    bytes_.append(bytes.data(), size_t(bytes.size()));
+    for (size_t end = bytes_.size(); end > collected; --end) {
         if (endsCharacter(bytes_[end - 1])) {
             complete_ = end;
             break;
         }
     }
     // A long text is decoded as it comes, so that it is not held twice.
-    if (bytes_.size() < ChunkSize || complete_ == 0)
-        return;
-    const QString decoded = CodePage::decode(QByteArrayView(bytes_).first(complete_), codePage());
-    bytes_.remove(0, complete_);
+    if (bytes_.size() >= size_t(ChunkSize) && complete_ > 0)
+        decodeBytes(complete_);
+}
+
+// Decodes the first `count` collected bytes and passes their text on.
+void RtfReader::decodeBytes(size_t count)
+{
+    const QByteArrayView bytes(bytes_.data(), qsizetype(count));
+    dropHighSurrogate();
+    if (state().destination == Destination::Body) {
+        startRun();
+        CodePage::decode(bytes, codePage(), run_);
+        if (run_.size() >= size_t(ChunkSize))
+            flushRun();
+    } else {
+        route(CodePage::decode(bytes, codePage()));
+    }
+    if (count == bytes_.size())
+        bytes_.clear();
+    else
+        bytes_.erase(0, count);
     complete_ = 0;
-    deliver(decoded);
 }
 
 void RtfReader::openGroup()
@@ -185,6 +210,7 @@ void RtfReader::openGroup()
 void RtfReader::closeGroup()
 {
     skip_ = 0;
+    formatTouched_ = true;
     dropHighSurrogate();
     if (overflow_ > 0) {
         --overflow_;
@@ -217,7 +243,7 @@ void RtfReader::controlWord(const RtfToken &token, bool starred)
     if (state().destination == Destination::Skipped)
         return;
 
-    const std::optional<RtfControlWord> word = RtfControlWords::find(token.data);
+    const RtfControlWord *const word = RtfControlWords::find(token.data);
     if (starred && (!word || word->kind != RtfControlWord::Kind::Destination)) {
         // Past the depth limit the group is the deepest one, which must not
         // lose the rest of its text.
@@ -304,6 +330,7 @@ void RtfReader::destination(Action action)
 
 void RtfReader::toggle(Action action, bool on)
 {
+    formatTouched_ = true;
     RtfTextFormat &format = state().format;
     switch (action) {
     case Action::Bold:
@@ -325,6 +352,7 @@ void RtfReader::toggle(Action action, bool on)
 
 void RtfReader::flag(Action action)
 {
+    formatTouched_ = true;
     RtfGroupState &current = state();
     const bool body = current.destination == Destination::Body;
     switch (action) {
@@ -381,6 +409,8 @@ void RtfReader::flag(Action action)
 
 void RtfReader::value(Action action, int parameter)
 {
+    if (action != Action::Unicode)
+        formatTouched_ = true;
     RtfGroupState &current = state();
     const bool fontTable = current.destination == Destination::FontTable;
     const bool colorTable = current.destination == Destination::ColorTable;
@@ -483,12 +513,8 @@ void RtfReader::character(char16_t c)
 
 void RtfReader::flushBytes()
 {
-    if (bytes_.isEmpty())
-        return;
-    const QString decoded = CodePage::decode(bytes_, codePage());
-    bytes_.resize(0);
-    complete_ = 0;
-    deliver(decoded);
+    if (!bytes_.empty())
+        decodeBytes(bytes_.size());
 }
 
 void RtfReader::dropHighSurrogate()
@@ -525,8 +551,8 @@ void RtfReader::route(QStringView text)
 void RtfReader::addBodyText(QStringView text)
 {
     startRun();
-    run_ += text;
-    if (run_.size() >= ChunkSize)
+    run_.append(text.utf16(), size_t(text.size()));
+    if (run_.size() >= size_t(ChunkSize))
         flushRun();
 }
 
@@ -534,9 +560,10 @@ void RtfReader::addBodyText(QStringView text)
 void RtfReader::startRun()
 {
     const RtfTextFormat &format = state().format;
-    if (!run_.isEmpty() && !(format == runFormat_))
+    // Comparing formats for every character would cost more than the rest.
+    if (std::exchange(formatTouched_, false) && !run_.empty() && !(format == runFormat_))
         flushRun();
-    if (run_.isEmpty())
+    if (run_.empty())
         runFormat_ = format;
     if (std::exchange(cellPending_, false))
         run_ += u'\t';
@@ -544,10 +571,10 @@ void RtfReader::startRun()
 
 void RtfReader::flushRun()
 {
-    if (run_.isEmpty())
+    if (run_.empty())
         return;
     sink_.addText(run_, runFormat_);
-    run_.resize(0);
+    run_.clear();
 }
 
 void RtfReader::endParagraph()

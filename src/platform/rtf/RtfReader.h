@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <string>
 #include <vector>
 
 class RtfSink;
@@ -38,6 +39,7 @@ private:
     void textPiece(QByteArrayView bytes);
     void byte(unsigned char value);
     void collect(QByteArrayView bytes);
+    void decodeBytes(size_t count);
     void openGroup();
     void closeGroup();
     void controlWord(const RtfToken &token, bool starred);
@@ -69,12 +71,13 @@ private:
     bool closed_ = false;    // the outermost group closed, nothing but blanks since
     int skip_ = 0;           // fallback units still to skip after \uN
     bool star_ = false;
-    QByteArray bytes_;       // collected so that double-byte characters decode whole
-    qsizetype complete_ = 0; // of them, those up to the last character's end
+    std::string bytes_;      // collected so that double-byte characters decode whole
+    size_t complete_ = 0;    // of them, those up to the last character's end
     char16_t highSurrogate_ = 0;
     bool cellPending_ = false;
-    QString run_;
+    std::u16string run_; // appended to a character at a time, which QString does out of line
     RtfTextFormat runFormat_;
+    bool formatTouched_ = false; // the format may differ from the run's
     RtfFontTable fonts_;
     RtfColorTable colors_;
     std::optional<int> ansiCodePage_;

@@ -2,7 +2,7 @@
 
 #include "platform/rtf/RtfTextFormat.h"
 
-#include <QString>
+#include <QStringView>
 #include <qnamespace.h>
 
 // Receives the text of rich text in reading order, in runs of one format.
@@ -11,7 +11,7 @@ class RtfSink
 public:
     virtual ~RtfSink() = default;
 
-    virtual void addText(const QString &text, const RtfTextFormat &format) = 0;
+    virtual void addText(QStringView text, const RtfTextFormat &format) = 0;
 
     // Ends the current paragraph; an empty alignment means the default.
     virtual void endParagraph(Qt::Alignment alignment) = 0;
