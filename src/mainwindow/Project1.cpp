@@ -1,6 +1,3 @@
-#include "dialogs/Unit2.h"
-#include "dialogs/Unit3.h"
-#include "mainwindow/CodeView.h"
 #include "mainwindow/Unit1.h"
 #include "platform/Application.h"
 #include "platform/FormLook.h"
@@ -14,10 +11,6 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(FormLook::applicationIcon());
 
     TForm1 Form1;
-    TIntroduceForm IntroduceForm(Form1.RichEdit1, Form1.RichEdit2, &Form1);
-    TForm3 Form3(&Form1);
-    Form1.setDialogs(&IntroduceForm, &Form3);
-
     Form1.show();
     return application.exec();
 }

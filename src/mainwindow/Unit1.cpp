@@ -257,13 +257,19 @@ void TForm1::copyActiveView()
 void TForm1::N1Click() { copyActiveView(); }
 void TForm1::C1Click() { copyActiveView(); }
 
+// The dialogs are made when first opened, so that the window comes up
+// sooner.
 void TForm1::N2Click()
 {
+    if (!m_introduceForm)
+        m_introduceForm = new TIntroduceForm(RichEdit1, RichEdit2, this);
     m_introduceForm->exec();
 }
 
 void TForm1::A1Click()
 {
+    if (!m_form3)
+        m_form3 = new TForm3(this);
     m_form3->exec();
 }
 

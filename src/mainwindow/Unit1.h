@@ -23,7 +23,8 @@ class TForm1 : public QMainWindow
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // The dialogs are created after the main window and live as long.
+    // The dialogs to open, which must outlive the window; by default each
+    // is made when first opened.
     void setDialogs(TIntroduceForm *introduceForm, TForm3 *form3);
 
     Bevel *Bevel1;

@@ -61,6 +61,7 @@ private slots:
     void aboutBox();
     void aboutBoxKeys_data();
     void aboutBoxKeys();
+    void dialogsMadeOnFirstOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -220,6 +221,32 @@ void DialogsTest::aboutBoxKeys()
     QCOMPARE(closedByKey, closes);
     QVERIFY(about.isHidden());
     QCOMPARE(about.result(), int(QDialog::Rejected));
+}
+
+// The program starts with the main window alone; each dialog is made when
+// first opened and reused after.
+void DialogsTest::dialogsMadeOnFirstOpen()
+{
+    TForm1 form1;
+    form1.show();
+    loadEntry(form1.RichEdit1, 4);
+    QStringList opened;
+    ModalWatcher watcher([&](QWidget *modal) {
+        opened << modal->objectName();
+        if (auto *introduce = qobject_cast<TIntroduceForm *>(modal))
+            opened << introduce->richedit1->toPlainText();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    QVERIFY(form1.findChildren<QDialog *>().isEmpty());
+    for (int round = 0; round < 2; ++round) {
+        form1.N2Click();
+        form1.A1Click();
+    }
+    const QString explanation = QStringLiteral("explanation 4\n");
+    QCOMPARE(opened, (QStringList{QStringLiteral("IntroduceForm"), explanation, QStringLiteral("Form3"),
+                                  QStringLiteral("IntroduceForm"), explanation, QStringLiteral("Form3")}));
+    QCOMPARE(form1.findChildren<TIntroduceForm *>().size(), 1);
+    QCOMPARE(form1.findChildren<TForm3 *>().size(), 1);
 }
 
 ZENDRILO_TEST_MAIN(DialogsTest)
