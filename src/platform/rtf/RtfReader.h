@@ -6,7 +6,6 @@
 #include "platform/rtf/RtfGroupState.h"
 #include "platform/rtf/RtfTextFormat.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
