@@ -7,6 +7,7 @@
 #include <iconv.h>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -99,20 +100,27 @@ const ByteTable &gbkSingles()
     return singles;
 }
 
+// Filled as text first uses each; looked up once per character, so
+// without the guard a function-local static would take.
+std::array<std::unique_ptr<ByteTable>, 256> gbkRows;
+
+const ByteTable &fillGbkRow(unsigned char lead)
+{
+    const iconv_t handle = converter(CodePage::Gbk, true);
+    auto row = std::make_unique<ByteTable>();
+    for (int trail = 0; trail < 256; ++trail) {
+        const char pair[2] = {char(lead), char(trail)};
+        const char16_t unit = decodeAlone(handle, pair, 2);
+        (*row)[size_t(trail)] = unit == LeadByte ? Unmapped : unit;
+    }
+    gbkRows[lead] = std::move(row);
+    return *gbkRows[lead];
+}
+
 const ByteTable &gbkRow(unsigned char lead)
 {
-    static std::array<std::unique_ptr<ByteTable>, 256> rows;
-    std::unique_ptr<ByteTable> &row = rows[lead];
-    if (!row) {
-        const iconv_t handle = converter(CodePage::Gbk, true);
-        row = std::make_unique<ByteTable>();
-        for (int trail = 0; trail < 256; ++trail) {
-            const char pair[2] = {char(lead), char(trail)};
-            const char16_t unit = decodeAlone(handle, pair, 2);
-            (*row)[size_t(trail)] = unit == LeadByte ? Unmapped : unit;
-        }
-    }
-    return *row;
+    const ByteTable *const row = gbkRows[lead].get();
+    return row ? *row : fillGbkRow(lead);
 }
 
 char16_t *unitsOf(QString &text)

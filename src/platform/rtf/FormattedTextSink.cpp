@@ -1,5 +1,6 @@
 #include "platform/rtf/FormattedTextSink.h"
 
+#include <QColor>
 #include <utility>
 
 namespace {
@@ -25,10 +26,10 @@ QTextCharFormat toCharFormat(const RtfTextFormat &format)
         result.setFontUnderline(true);
     if (format.strike)
         result.setFontStrikeOut(true);
-    if (format.foreground.isValid())
-        result.setForeground(format.foreground);
-    if (format.background.isValid())
-        result.setBackground(format.background);
+    if (format.foreground != 0)
+        result.setForeground(QColor::fromRgba(format.foreground));
+    if (format.background != 0)
+        result.setBackground(QColor::fromRgba(format.background));
     return result;
 }
 
@@ -92,7 +93,8 @@ void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
 // -1 for plain text and for formats past the limit.
 int FormattedTextSink::formatIndex(const RtfTextFormat &format)
 {
-    if (format == RtfTextFormat())
+    static const RtfTextFormat plain;
+    if (format == plain)
         return -1;
     if (const auto found = indexes_.find(format); found != indexes_.end())
         return found->second;
@@ -111,8 +113,8 @@ size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) co
     hash = hash * 31 + size_t(format.halfPoints);
     hash = hash * 31 + (size_t(format.fixedPitch) | size_t(format.bold) << 1 | size_t(format.italic) << 2
                         | size_t(format.underline) << 3 | size_t(format.strike) << 4);
-    hash = hash * 31 + format.foreground.rgba();
-    return hash * 31 + format.background.rgba();
+    hash = hash * 31 + format.foreground;
+    return hash * 31 + format.background;
 }
 
 void FormattedTextSink::endParagraph(Qt::Alignment alignment)

@@ -10,7 +10,7 @@ constexpr size_t MaxColors = 65536;
 
 } // namespace
 
-std::optional<QColor> RtfColorTable::find(int index) const
+std::optional<QRgb> RtfColorTable::find(int index) const
 {
     if (index < 0 || size_t(index) >= colors_.size())
         return std::nullopt;
@@ -41,7 +41,7 @@ void RtfColorTable::addText(QStringView text)
         if (c != u';')
             continue;
         if (colors_.size() < MaxColors)
-            colors_.push_back(hasComponent_ ? QColor(red_, green_, blue_) : QColor());
+            colors_.push_back(hasComponent_ ? qRgb(red_, green_, blue_) : 0);
         red_ = green_ = blue_ = 0;
         hasComponent_ = false;
     }

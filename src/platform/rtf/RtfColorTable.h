@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QColor>
+#include <QRgb>
 #include <QStringView>
 #include <optional>
 #include <vector>
@@ -10,8 +10,8 @@
 class RtfColorTable
 {
 public:
-    // nullopt for an index outside the table; an invalid colour for auto.
-    std::optional<QColor> find(int index) const;
+    // nullopt for an index outside the table; 0, transparent, for auto.
+    std::optional<QRgb> find(int index) const;
 
     void setRed(int value);
     void setGreen(int value);
@@ -20,7 +20,7 @@ public:
     void addText(QStringView text);
 
 private:
-    std::vector<QColor> colors_;
+    std::vector<QRgb> colors_;
     int red_ = 0;
     int green_ = 0;
     int blue_ = 0;

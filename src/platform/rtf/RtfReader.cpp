@@ -426,14 +426,14 @@ void RtfReader::value(Action action, int parameter)
         break;
     case Action::Foreground:
         if (parameter == 0)
-            current.format.foreground = QColor();
-        else if (const std::optional<QColor> color = colors_.find(parameter))
+            current.format.foreground = 0;
+        else if (const std::optional<QRgb> color = colors_.find(parameter))
             current.format.foreground = *color;
         break;
     case Action::Background:
         if (parameter == 0)
-            current.format.background = QColor();
-        else if (const std::optional<QColor> color = colors_.find(parameter))
+            current.format.background = 0;
+        else if (const std::optional<QRgb> color = colors_.find(parameter))
             current.format.background = *color;
         break;
     case Action::UnicodeSkip:

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QColor>
+#include <QRgb>
 #include <QString>
 
-// Character formatting as the rich text sets it. Empty, zero and invalid
-// members mean "not set": the document's default applies.
+// Character formatting as the rich text sets it. Empty and zero members
+// mean "not set": the document's default applies.
 struct RtfTextFormat
 {
     QString family;
@@ -14,8 +14,10 @@ struct RtfTextFormat
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    QColor foreground;
-    QColor background;
+    // Opaque when set; 0, transparent, means not set. Plain numbers, as
+    // formats are compared for every run.
+    QRgb foreground = 0;
+    QRgb background = 0;
 
     bool operator==(const RtfTextFormat &) const = default;
 };

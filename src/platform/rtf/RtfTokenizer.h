@@ -3,6 +3,9 @@
 #include "platform/rtf/RtfToken.h"
 
 #include <QByteArrayView>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -70,6 +73,32 @@ inline bool endsText(char c)
     return textEnds[static_cast<unsigned char>(c)];
 }
 
+// Where the text starting at `p` ends. Most of a file is text, so it is
+// searched sixteen bytes at a time where the processor can.
+inline const char *textEnd(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i braces = _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+        const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, nul));
+        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(braces, breaks), others));
+        if (found != 0)
+            return p + __builtin_ctz(unsigned(found));
+    }
+#endif
+    while (p < end && !endsText(*p))
+        ++p;
+    return p;
+}
+
 } // namespace RtfLexis
 
 // The scans work on local pointers: a store to a member could be read back
@@ -104,8 +133,7 @@ Q_ALWAYS_INLINE RtfToken RtfTokenizer::next()
             break;
         default: {
             const char *const start = p;
-            while (p < end && !RtfLexis::endsText(*p))
-                ++p;
+            p = RtfLexis::textEnd(p, end);
             token.kind = RtfToken::Kind::Text;
             token.data = QByteArrayView(start, p - start);
             pos_ = p - begin;
