@@ -43,16 +43,16 @@ void LayoutFormats::ensureFormats(const QTextBlock &block) const
     const int position = block.position();
     const auto added = std::upper_bound(continuations_.begin(), continuations_.end(), position)
             - continuations_.begin();
-    const qsizetype start = position - added;
-    const qsizetype end = start + block.length() - 1;
+    const int start = position - int(added);
+    const int end = start + block.length() - 1;
     auto run = std::upper_bound(runs_.begin(), runs_.end(), start,
-                                [](qsizetype at, const FormattedText::Run &r) { return at < r.start + r.length; });
+                                [](int at, const FormattedText::Run &r) { return at < r.start + r.length; });
     QList<QTextLayout::FormatRange> ranges;
     for (; run != runs_.end() && run->start < end; ++run) {
-        const qsizetype from = std::max(run->start, start);
-        const qsizetype to = std::min(run->start + run->length, end);
+        const int from = std::max(run->start, start);
+        const int to = std::min(run->start + run->length, end);
         if (to > from)
-            ranges.append({int(from - start), int(to - from), formats_.at(run->format)});
+            ranges.append({from - start, to - from, formats_.at(run->format)});
     }
     if (!ranges.isEmpty())
         block.layout()->setFormats(ranges);

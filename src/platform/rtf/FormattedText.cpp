@@ -20,8 +20,8 @@ void FormattedText::insertInto(QTextDocument &document, Placement placement) con
     }
     if (placement == WithCharacterFormats) {
         for (const Run &run : runs) {
-            cursor.setPosition(int(run.start));
-            cursor.setPosition(int(run.start + run.length), QTextCursor::KeepAnchor);
+            cursor.setPosition(run.start);
+            cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
             cursor.setCharFormat(formats.at(run.format));
         }
     }

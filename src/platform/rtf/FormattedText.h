@@ -13,11 +13,12 @@ class QTextDocument;
 // splitting its text at every change of format.
 struct FormattedText
 {
-    // A stretch of `text` in `formats[format]`.
+    // A stretch of `text` in `formats[format]`. Positions are ints, as a
+    // document's are: a hostile file may bring a run per character.
     struct Run
     {
-        qsizetype start;
-        qsizetype length;
+        int start;
+        int length;
         int format;
     };
 

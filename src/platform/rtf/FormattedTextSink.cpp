@@ -73,12 +73,12 @@ FormattedTextSink::FormattedTextSink(qsizetype expectedLength)
 
 void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
 {
-    const qsizetype start = result_.text.size();
+    const int start = int(result_.text.size());
     if (hasParagraphBreak(text))
         appendAsLineBreaks(result_.text, text);
     else
         result_.text += text;
-    const qsizetype length = result_.text.size() - start;
+    const int length = int(result_.text.size()) - start;
 
     const int index = formatIndex(format);
     if (index < 0)
