@@ -34,22 +34,21 @@ QTextCharFormat toCharFormat(const RtfTextFormat &format)
 }
 
 // A document takes these for paragraph breaks, and CR LF for a single one,
-// which would move every run after them.
+// which would move every run after them. Without branches, so that the scan
+// below vectorizes.
 bool breaksParagraph(char16_t c)
 {
-    return c == u'\n' || c == u'\r' || c == 0xFDD0 || c == 0xFDD1 || c == QChar::ParagraphSeparator;
+    return unsigned(c == u'\n') | unsigned(c == u'\r') | unsigned((c & 0xFFFE) == 0xFDD0)
+            | unsigned(c == QChar::ParagraphSeparator);
 }
 
 bool hasParagraphBreak(QStringView text)
 {
     const char16_t *const units = text.utf16();
     unsigned found = 0;
-    // Tests without branches, so that the loop vectorizes: text rarely has
-    // any of them.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = units[i];
-        found |= unsigned(c <= u'\r') | unsigned(c == QChar::ParagraphSeparator) | unsigned((c & 0xFFFE) == 0xFDD0);
-    }
+    // No early exit: text rarely has any of them.
+    for (qsizetype i = 0; i < text.size(); ++i)
+        found |= unsigned(breaksParagraph(units[i]));
     return found != 0;
 }
 
