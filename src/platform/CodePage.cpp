@@ -123,6 +123,12 @@ const ByteTable &gbkRow(unsigned char lead)
     return row ? *row : fillGbkRow(lead);
 }
 
+bool hasGbkTables()
+{
+    static const bool tables = converter(CodePage::Gbk, true) != iconv_t(-1);
+    return tables;
+}
+
 char16_t *unitsOf(QString &text)
 {
     return reinterpret_cast<char16_t *>(text.data());
@@ -169,8 +175,7 @@ void decodeInto(QByteArrayView bytes, int codePage, Text &to)
         return;
     // Rich text decodes a character or two at a time, mostly in this code
     // page: its tables need no converter once filled.
-    static const bool gbkTables = converter(CodePage::Gbk, true) != iconv_t(-1);
-    if (codePage == CodePage::Gbk && gbkTables) {
+    if (codePage == CodePage::Gbk && hasGbkTables()) {
         decodeGbk(bytes, to);
         return;
     }
@@ -229,6 +234,14 @@ QString CodePage::decode(QByteArrayView bytes, int codePage)
 void CodePage::decode(QByteArrayView bytes, int codePage, std::u16string &to)
 {
     decodeInto(bytes, codePage, to);
+}
+
+char16_t CodePage::gbkPair(unsigned char lead, unsigned char trail)
+{
+    if (!hasGbkTables() || gbkSingles()[lead] != LeadByte)
+        return 0;
+    const char16_t unit = gbkRow(lead)[trail];
+    return unit == Unmapped ? 0 : unit;
 }
 
 std::optional<QByteArray> CodePage::encode(QStringView text, int codePage)

@@ -21,6 +21,11 @@ public:
     // The same, appended to `to`.
     static void decode(QByteArrayView bytes, int codePage, std::u16string &to);
 
+    // The character that a lead and a trail byte of code page 936 make, or
+    // 0 where they make none. Rich text brings most Chinese text this way,
+    // a pair at a time.
+    static char16_t gbkPair(unsigned char lead, unsigned char trail);
+
     // Empty when some character has no form in the code page.
     static std::optional<QByteArray> encode(QStringView text, int codePage);
 };

@@ -162,6 +162,11 @@ void RtfTextTest::codePages_data()
     QTest::newRow("lead byte before a paragraph") << QByteArray(R"({\rtf1\ansicpg936 \'d7\par b})")
                                                   << QStringLiteral("\uFFFD\nb");
     QTest::newRow("unknown code page reads as 1252") << QByteArray(R"({\rtf1\ansicpg4242 \'e9})") << "é";
+    QTest::newRow("lead byte with a trail of no character") << QByteArray(R"({\rtf1\ansicpg936 \'81\'20x})")
+                                                            << QStringLiteral("\uFFFD x");
+    QTest::newRow("raw byte after ASCII") << QByteArray("{\\rtf1 caf\xe9 \\'d7\\'d4}") << "café ×Ô";
+    QTest::newRow("pairs after a raw lead byte")
+            << QByteArray("{\\rtf1\\ansicpg936 \xd7\\'d4\\'b6\\'af\\'d7}") << QStringLiteral("自动\uFFFD");
 }
 
 void RtfTextTest::unicode_data()
@@ -179,6 +184,11 @@ void RtfTextTest::unicode_data()
     QTest::newRow("uc scoped to its group") << QByteArray(R"({\rtf1\uc0{\uc2\u24180 ab}\u24180 c})") << "年年c";
     QTest::newRow("inner uc ends with its group") << QByteArray(R"({\rtf1{\uc0 }\u24180?x})") << "年x";
     QTest::newRow("skipping stops at a group end") << QByteArray(R"({\rtf1\uc3{\u24180 a}b})") << "年b";
+    QTest::newRow("fallback after a line break") << QByteArray("{\\rtf1\\u24180\r\n?x}") << "年x";
+    QTest::newRow("fallback past a paragraph") << QByteArray(R"({\rtf1\uc2\u24180?\par x})") << "年x";
+    QTest::newRow("no number") << QByteArray(R"({\rtf1 a\u b\u-c})") << "ab-c";
+    QTest::newRow("lone high surrogate before a pair")
+            << QByteArray(R"({\rtf1\ansicpg936 \u-10179?\'d7\'d4})") << QStringLiteral("\uFFFD自");
 }
 
 void RtfTextTest::hostileInput_data()

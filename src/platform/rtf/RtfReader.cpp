@@ -22,9 +22,13 @@ constexpr qsizetype ChunkSize = qsizetype(1) << 16;
 constexpr char16_t ParagraphBreak = u'\u2029';
 constexpr char16_t Replacement = u'\uFFFD';
 
+// Without an early exit, so that it vectorizes.
 bool isAscii(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    unsigned char all = 0;
+    for (const char c : bytes)
+        all |= static_cast<unsigned char>(c);
+    return all < 0x80;
 }
 
 bool isBlank(QByteArrayView bytes)
@@ -41,6 +45,26 @@ bool endsCharacter(char c)
 
 } // namespace
 
+// Ends the run when the format changed; a pending cell separator goes first.
+// Called for every character: mostly none of that is due.
+inline void RtfReader::startRun()
+{
+    // Comparing formats for every character would cost more than the rest.
+    if (formatTouched_ || cellPending_ || run_.empty())
+        beginRun();
+}
+
+void RtfReader::beginRun()
+{
+    const RtfTextFormat &format = state().format;
+    if (std::exchange(formatTouched_, false) && !run_.empty() && !(format == runFormat_))
+        flushRun();
+    if (run_.empty())
+        runFormat_ = format;
+    if (std::exchange(cellPending_, false))
+        run_ += u'\t';
+}
+
 RtfReader::RtfReader(RtfSink &sink)
     : sink_(sink)
 {
@@ -49,9 +73,98 @@ RtfReader::RtfReader(RtfSink &sink)
 void RtfReader::read(QByteArrayView rtf)
 {
     RtfTokenizer tokenizer(rtf);
-    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next())
+    for (;;) {
+        if (readsPlainBody())
+            readBody(tokenizer);
+        const RtfToken token = tokenizer.next();
+        if (token.kind == RtfToken::Kind::End)
+            break;
         handle(token);
+    }
     finish();
+}
+
+// Where the rest of the state cannot change what text, \'hh and \uN do.
+bool RtfReader::readsPlainBody() const
+{
+    return !stack_.empty() && !closed_ && skip_ == 0 && !star_ && state().destination == Destination::Body;
+}
+
+// Text, \'hh and \uN make most of a body. Read here, without tokens, they
+// cost a fraction of what they would; at anything else the tokens go on.
+void RtfReader::readBody(RtfTokenizer &tokenizer)
+{
+    const QByteArrayView rest = tokenizer.rest();
+    const char *p = rest.data();
+    const char *const end = p + rest.size();
+    const bool gbk = codePage() == CodePage::Gbk;
+    while (p < end) {
+        const char c = *p;
+        if (c == '\\') {
+            if (const int lead = RtfLexis::escapedByte(p, end); lead >= 0) {
+                // A whole character decodes at once, where no bytes wait.
+                const int trail = gbk && bytes_.empty() ? RtfLexis::escapedByte(p + 4, end) : -1;
+                const char16_t pair = trail >= 0 ? CodePage::gbkPair(uchar(lead), uchar(trail)) : 0;
+                if (pair != 0) {
+                    bodyCharacter(pair);
+                    p += 8;
+                } else {
+                    byte(uchar(lead));
+                    p += 4;
+                }
+                continue;
+            }
+            // A fallback left to skip is the tokens' to count.
+            if (!unicodeEscape(p, end) || skip_ > 0)
+                break;
+            continue;
+        }
+        if (c == '{' || c == '}')
+            break;
+        if (c == '\r' || c == '\n' || c == '\0') {
+            ++p;
+            continue;
+        }
+        const char *const textEnd = RtfLexis::textEnd(p, end);
+        const QByteArrayView piece(p, textEnd - p);
+        if (piece.size() < ChunkSize)
+            bodyText(piece);
+        else
+            text(piece);
+        p = textEnd;
+    }
+    tokenizer.skip(p - rest.data());
+}
+
+// Reads \uN at `p` and the fallback after it, as far as the fallback is
+// text or \'hh; false, with `p` as it was, where no \uN starts.
+bool RtfReader::unicodeEscape(const char *&p, const char *end)
+{
+    const char *q = p + 1;
+    int value = 0;
+    if (end - q < 2 || *q != 'u' || !RtfLexis::readNumber(++q, end, value))
+        return false;
+    if (q < end && *q == ' ')
+        ++q;
+    flushBytes();
+    unicode(value);
+    int skip = state().unicodeSkip;
+    while (skip > 0 && q < end) {
+        if (*q == '\r' || *q == '\n' || *q == '\0') {
+            ++q;
+        } else if (!RtfLexis::endsText(*q)) {
+            ++q;
+            --skip;
+        } else if (RtfLexis::escapedByte(q, end) >= 0) {
+            q += 4;
+            --skip;
+        } else {
+            break;
+        }
+    }
+    skip_ = skip;
+    p = q;
+    return true;
 }
 
 void RtfReader::handle(const RtfToken &token)
@@ -118,24 +231,44 @@ void RtfReader::text(QByteArrayView bytes)
 
 void RtfReader::textPiece(QByteArrayView bytes)
 {
-    // Text never holds a backslash, and the rest of ASCII reads the same in
-    // every code page; only a pending lead byte needs the bytes collected.
+    if (state().destination == Destination::Body) {
+        bodyText(bytes);
+        return;
+    }
     if (!bytes_.empty() || !isAscii(bytes)) {
         collect(bytes);
         return;
     }
     dropHighSurrogate();
-    if (state().destination != Destination::Body) {
-        route(QString::fromLatin1(bytes));
+    route(QString::fromLatin1(bytes));
+}
+
+// Text never holds a backslash, and the rest of ASCII reads the same in
+// every code page; only a pending lead byte, or a byte past ASCII, needs the
+// bytes collected. Checked while copying, as most text is ASCII.
+void RtfReader::bodyText(QByteArrayView bytes)
+{
+    if (!bytes_.empty()) {
+        collect(bytes);
         return;
     }
+    dropHighSurrogate();
     startRun();
     const size_t size = run_.size();
     run_.resize(size + size_t(bytes.size()));
-    std::transform(bytes.begin(), bytes.end(), run_.begin() + qsizetype(size),
-                   [](char c) { return char16_t(static_cast<unsigned char>(c)); });
-    if (run_.size() >= size_t(ChunkSize))
+    char16_t *const out = run_.data() + size;
+    unsigned char all = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        all |= c;
+        out[i] = c;
+    }
+    if (all >= 0x80) {
+        run_.resize(size);
+        collect(bytes);
+    } else if (run_.size() >= size_t(ChunkSize)) {
         flushRun();
+    }
 }
 
 void RtfReader::byte(unsigned char value)
@@ -503,12 +636,24 @@ void RtfReader::unicode(int value)
 
 void RtfReader::character(char16_t c)
 {
+    const bool body = state().destination == Destination::Body;
     if (c == ParagraphBreak) {
-        if (state().destination == Destination::Body)
+        if (body)
             endParagraph();
-        return;
+    } else if (body) {
+        bodyCharacter(c);
+    } else {
+        deliver(QStringView(&c, 1));
     }
-    deliver(QStringView(&c, 1));
+}
+
+void RtfReader::bodyCharacter(char16_t c)
+{
+    dropHighSurrogate();
+    startRun();
+    run_ += c;
+    if (run_.size() >= size_t(ChunkSize))
+        flushRun();
 }
 
 void RtfReader::flushBytes()
@@ -554,19 +699,6 @@ void RtfReader::addBodyText(QStringView text)
     run_.append(text.utf16(), size_t(text.size()));
     if (run_.size() >= size_t(ChunkSize))
         flushRun();
-}
-
-// Ends the run when the format changed; a pending cell separator goes first.
-void RtfReader::startRun()
-{
-    const RtfTextFormat &format = state().format;
-    // Comparing formats for every character would cost more than the rest.
-    if (std::exchange(formatTouched_, false) && !run_.empty() && !(format == runFormat_))
-        flushRun();
-    if (run_.empty())
-        runFormat_ = format;
-    if (std::exchange(cellPending_, false))
-        run_ += u'\t';
 }
 
 void RtfReader::flushRun()

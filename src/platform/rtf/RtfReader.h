@@ -14,6 +14,7 @@
 #include <vector>
 
 class RtfSink;
+class RtfTokenizer;
 struct RtfToken;
 
 // Reads rich text into a sink: groups and the state they scope,
@@ -33,9 +34,13 @@ public:
     void read(QByteArrayView rtf);
 
 private:
+    bool readsPlainBody() const;
+    void readBody(RtfTokenizer &tokenizer);
+    bool unicodeEscape(const char *&p, const char *end);
     void handle(const RtfToken &token);
     void text(QByteArrayView bytes);
     void textPiece(QByteArrayView bytes);
+    void bodyText(QByteArrayView bytes);
     void byte(unsigned char value);
     void collect(QByteArrayView bytes);
     void decodeBytes(size_t count);
@@ -49,12 +54,14 @@ private:
     void value(RtfControlWord::Action action, int parameter);
     void unicode(int value);
     void character(char16_t c);
+    void bodyCharacter(char16_t c);
     void flushBytes();
     void dropHighSurrogate();
     void deliver(QStringView text);
     void route(QStringView text);
     void addBodyText(QStringView text);
     void startRun();
+    void beginRun();
     void flushRun();
     void endParagraph();
     void finish();

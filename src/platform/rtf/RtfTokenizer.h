@@ -24,11 +24,15 @@ public:
     // time a load takes.
     RtfToken next();
 
+    // The input not read yet, for a reader that reads plain stretches of it
+    // itself and then skips them.
+    QByteArrayView rest() const { return input_.sliced(pos_); }
+    void skip(qsizetype count) { pos_ += count; }
+
 private:
     // Each reads on from `p`, a backslash for readControl, and leaves `p`
     // after what it read.
     bool readControl(RtfToken &token, const char *&p) const;
-    void readParameter(RtfToken &token, const char *&p) const;
     void readBinary(RtfToken &token, const char *&p) const;
 
     QByteArrayView input_;
@@ -48,15 +52,21 @@ inline bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A table, as rich text brings most Chinese text as hex escapes.
+inline constexpr std::array<signed char, 256> hexValues = [] {
+    std::array<signed char, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[size_t(c)] = c >= '0' && c <= '9' ? c - '0'
+                : c >= 'a' && c <= 'f'          ? c - 'a' + 10
+                : c >= 'A' && c <= 'F'          ? c - 'A' + 10
+                                                : -1;
+    }
+    return values;
+}();
+
 inline int hexValue(char c)
 {
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return hexValues[static_cast<unsigned char>(c)];
 }
 
 // Bytes that end a run of text. CR, LF and NUL in the source are layout of
@@ -71,6 +81,36 @@ inline constexpr std::array<bool, 256> textEnds = [] {
 inline bool endsText(char c)
 {
     return textEnds[static_cast<unsigned char>(c)];
+}
+
+// The value of the escape \'hh at `p`, or -1 where there is none.
+inline int escapedByte(const char *p, const char *end)
+{
+    if (end - p < 4 || p[1] != '\'')
+        return -1;
+    const int high = hexValue(p[2]);
+    const int low = hexValue(p[3]);
+    return (high | low) < 0 ? -1 : high * 16 + low;
+}
+
+// Reads a number at `p`, maybe negative, and leaves `p` after it; false,
+// with `p` as it was, where none starts. Every digit is read, so that none
+// turns into text; the value saturates.
+inline bool readNumber(const char *&p, const char *end, int &value)
+{
+    const char *q = p;
+    const bool negative = end - q > 1 && *q == '-' && isDigit(q[1]);
+    if (negative)
+        ++q;
+    if (q >= end || !isDigit(*q))
+        return false;
+    constexpr long long limit = std::numeric_limits<int>::max();
+    long long number = 0;
+    for (; q < end && isDigit(*q); ++q)
+        number = std::min(limit, number * 10 + (*q - '0'));
+    value = static_cast<int>(negative ? -number : number);
+    p = q;
+    return true;
 }
 
 // Where the text starting at `p` ends. Most of a file is text, so it is
@@ -161,7 +201,7 @@ inline bool RtfTokenizer::readControl(RtfToken &token, const char *&p) const
         // unknown rather than leaking its tail as text.
         token.kind = RtfToken::Kind::ControlWord;
         token.data = QByteArrayView(start, std::min<qsizetype>(p - start, MaxWordLength));
-        readParameter(token, p);
+        token.hasParameter = RtfLexis::readNumber(p, end, token.parameter);
         if (p < end && *p == ' ')
             ++p;
         if (token.data == "bin")
@@ -170,45 +210,18 @@ inline bool RtfTokenizer::readControl(RtfToken &token, const char *&p) const
     }
 
     if (c == '\'') {
-        ++p;
-        if (end - p > 1) {
-            const int high = RtfLexis::hexValue(p[0]);
-            const int low = RtfLexis::hexValue(p[1]);
-            if (high >= 0 && low >= 0) {
-                p += 2;
-                token.kind = RtfToken::Kind::Byte;
-                token.byte = static_cast<unsigned char>(high * 16 + low);
-                return true;
-            }
-        }
+        const int value = RtfLexis::escapedByte(p - 1, end);
         // Not an escape: drop the backslash and quote, read on after them.
-        return false;
+        p += value < 0 ? 1 : 3;
+        if (value < 0)
+            return false;
+        token.kind = RtfToken::Kind::Byte;
+        token.byte = static_cast<unsigned char>(value);
+        return true;
     }
 
     ++p;
     token.kind = RtfToken::Kind::ControlSymbol;
     token.data = QByteArrayView(p - 1, 1);
     return true;
-}
-
-inline void RtfTokenizer::readParameter(RtfToken &token, const char *&p) const
-{
-    const char *const end = input_.data() + input_.size();
-    bool negative = false;
-    if (end - p > 1 && *p == '-' && RtfLexis::isDigit(p[1])) {
-        negative = true;
-        ++p;
-    }
-    if (p >= end || !RtfLexis::isDigit(*p))
-        return;
-
-    // Every digit is consumed so none turns into text; the value saturates.
-    constexpr long long limit = std::numeric_limits<int>::max();
-    long long value = 0;
-    while (p < end && RtfLexis::isDigit(*p)) {
-        value = std::min(limit, value * 10 + (*p - '0'));
-        ++p;
-    }
-    token.hasParameter = true;
-    token.parameter = static_cast<int>(negative ? -value : value);
 }
