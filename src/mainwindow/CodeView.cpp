@@ -110,13 +110,13 @@ void CodeView::loadFromFile(const QString &path)
     // out at once, however long.
     QTextCursor edit(document);
     edit.beginEditBlock();
-    // The bytes go before the document takes its copy of the text.
     if (RtfImport::isRichText(bytes)) {
-        FormattedText rich = RtfImport::read(std::exchange(bytes, {}));
+        TextFormats rich = RtfImport::read(bytes, *document);
+        bytes = QByteArray();
         // Formats in an editable document move along with edits; a
         // read-only view spares its document their cost.
-        rich.insertInto(*document, m_layoutFormats ? FormattedText::WithoutCharacterFormats
-                                                   : FormattedText::WithCharacterFormats);
+        rich.applyTo(*document, m_layoutFormats ? TextFormats::WithoutCharacterFormats
+                                                : TextFormats::WithCharacterFormats);
         std::vector<int> continuations = ParagraphLimits::splitLongParagraphs(*document);
         if (m_layoutFormats)
             m_layoutFormats->setFormats(std::move(rich), std::move(continuations));

@@ -18,10 +18,10 @@ LayoutFormats::LayoutFormats(QTextDocument *document)
 {
 }
 
-void LayoutFormats::setFormats(FormattedText &&text, std::vector<int> continuations)
+void LayoutFormats::setFormats(TextFormats &&formats, std::vector<int> continuations)
 {
-    runs_ = std::move(text.runs);
-    formats_ = std::move(text.formats);
+    runs_ = std::move(formats.runs);
+    formats_ = std::move(formats.formats);
     continuations_ = std::move(continuations);
 }
 
@@ -46,7 +46,7 @@ void LayoutFormats::ensureFormats(const QTextBlock &block) const
     const int start = position - int(added);
     const int end = start + block.length() - 1;
     auto run = std::upper_bound(runs_.begin(), runs_.end(), start,
-                                [](int at, const FormattedText::Run &r) { return at < r.start + r.length; });
+                                [](int at, const TextFormats::Run &r) { return at < r.start + r.length; });
     QList<QTextLayout::FormatRange> ranges;
     for (; run != runs_.end() && run->start < end; ++run) {
         const int from = std::max(run->start, start);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtf/FormattedText.h"
+#include "platform/rtf/TextFormats.h"
 
 #include <QPlainTextDocumentLayout>
 #include <vector>
@@ -18,10 +18,10 @@ class LayoutFormats : public QPlainTextDocumentLayout
 public:
     explicit LayoutFormats(QTextDocument *document);
 
-    // The formats of `text`, which the document holds with the paragraph
-    // breaks `continuations` added: the positions of the paragraphs that
-    // continue the one before, in order.
-    void setFormats(FormattedText &&text, std::vector<int> continuations);
+    // The formats of the document's text as it was before the paragraph
+    // breaks `continuations` were added: the positions of the paragraphs
+    // that continue the one before, in order.
+    void setFormats(TextFormats &&formats, std::vector<int> continuations);
     void clearFormats();
 
     // Gives the paragraph its formats if it has not got them yet.
@@ -31,7 +31,7 @@ public:
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
 private:
-    std::vector<FormattedText::Run> runs_;
+    std::vector<TextFormats::Run> runs_;
     QList<QTextCharFormat> formats_;
     std::vector<int> continuations_;
 };

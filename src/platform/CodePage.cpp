@@ -238,9 +238,14 @@ void CodePage::decode(QByteArrayView bytes, int codePage, std::u16string &to)
 
 char16_t CodePage::gbkPair(unsigned char lead, unsigned char trail)
 {
-    if (!hasGbkTables() || gbkSingles()[lead] != LeadByte)
-        return 0;
-    const char16_t unit = gbkRow(lead)[trail];
+    // Only lead bytes get a row, so one that exists needs no more checks.
+    const ByteTable *row = gbkRows[lead].get();
+    if (!row) {
+        if (!hasGbkTables() || gbkSingles()[lead] != LeadByte)
+            return 0;
+        row = &fillGbkRow(lead);
+    }
+    const char16_t unit = (*row)[trail];
     return unit == Unmapped ? 0 : unit;
 }
 

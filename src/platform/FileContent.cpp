@@ -5,8 +5,10 @@
 #include <QDir>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,24 @@ QString reason(int error)
     while (!text.isEmpty() && (text.back().isSpace() || text.back() == u'.'))
         text.chop(1);
     return text;
+}
+
+// Memory fresh from the system costs a page fault per page as the file
+// is read into it, which can take longer than the reading; one call maps
+// them all. Memory already in use is left as it is.
+void prefault(QByteArray &buffer)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto pageSize = uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(buffer.data());
+    const uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t last = (begin + uintptr_t(buffer.size())) & ~(pageSize - 1);
+    // Older kernels do not know the advice; reading works the same.
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(buffer);
+#endif
 }
 
 AppError loadFailure()
@@ -51,6 +71,7 @@ QByteArray FileContent::readAll() const
 
     // Read straight into the result; a file that grows meanwhile is read on.
     QByteArray content(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    prefault(content);
     qsizetype size = 0;
     for (;;) {
         if (size == content.size()) {

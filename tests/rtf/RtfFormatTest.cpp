@@ -112,6 +112,9 @@ void RtfFormatTest::characterFormat_data()
     const QByteArray defaultFont(R"({\rtf1\deff1{\fonttbl{\f0 Arial;}{\f1 Georgia;}}first \f0 a \plain second})");
     QTest::newRow("default font") << defaultFont << "first" << "family" << QVariant("Georgia");
     QTest::newRow("plain restores the default font") << defaultFont << "second" << "family" << QVariant("Georgia");
+    const QByteArray redefined(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 before {\fonttbl{\f0 Georgia;}}\f0 after})");
+    QTest::newRow("font named again: text before") << redefined << "before" << "family" << QVariant("Arial");
+    QTest::newRow("font named again: text after") << redefined << "after" << "family" << QVariant("Georgia");
 
     const QByteArray colours(R"({\rtf1{\colortbl;\red255\green0\blue0;\red0\green128\blue0;;\red300\green-5\blue0;})"
                              R"(none \cf2 green \cf0 auto \cf1 red \cf99 kept \cf3 autoentry \cf4 clamped)"
@@ -135,7 +138,7 @@ void RtfFormatTest::characterFormat()
     QFETCH(QVariant, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf).insertInto(document, FormattedText::WithCharacterFormats);
+    RtfImport::read(rtf, document).applyTo(document, TextFormats::WithCharacterFormats);
     const QTextCursor found = document.find(word, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
     QVERIFY2(!found.isNull(), qPrintable(document.toPlainText()));
     QCOMPARE(formatProperty(found.charFormat(), property), expected);
@@ -166,7 +169,7 @@ void RtfFormatTest::alignment()
     QFETCH(QList<int>, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf).insertInto(document, FormattedText::WithCharacterFormats);
+    RtfImport::read(rtf, document).applyTo(document, TextFormats::WithCharacterFormats);
     QList<int> alignments;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         alignments << int(block.blockFormat().alignment());
@@ -191,7 +194,7 @@ void RtfFormatTest::newFormatOnEveryRun()
     rtf += "{\\b last}}";
 
     QTextDocument document;
-    RtfImport::read(rtf).insertInto(document, FormattedText::WithCharacterFormats);
+    RtfImport::read(rtf, document).applyTo(document, TextFormats::WithCharacterFormats);
     QCOMPARE(document.toPlainText(), expected + QStringLiteral("last"));
     QVERIFY(size_t(document.allFormats().size()) < FormattedTextSink::MaxFormats + 16);
     const QTextCharFormat last = document.find(QStringLiteral("%1,").arg(runs - 1)).charFormat();

@@ -10,7 +10,7 @@ namespace {
 QString readText(const QByteArray &rtf)
 {
     QTextDocument document;
-    RtfImport::read(rtf).insertInto(document, FormattedText::WithCharacterFormats);
+    RtfImport::read(rtf, document).applyTo(document, TextFormats::WithCharacterFormats);
     return document.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
@@ -250,7 +250,7 @@ void RtfTextTest::longText_data()
 void RtfTextTest::leavesUndoAsItWas()
 {
     QTextDocument document;
-    RtfImport::read(R"({\rtf1 a\par b})").insertInto(document, FormattedText::WithCharacterFormats);
+    RtfImport::read(R"({\rtf1 a\par b})", document).applyTo(document, TextFormats::WithCharacterFormats);
     QVERIFY(document.isUndoRedoEnabled());
     QVERIFY(!document.isUndoAvailable());
     QCOMPARE(document.blockCount(), 2);

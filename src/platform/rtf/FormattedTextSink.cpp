@@ -1,6 +1,7 @@
 #include "platform/rtf/FormattedTextSink.h"
 
 #include <QColor>
+#include <QTextDocument>
 #include <utility>
 
 namespace {
@@ -10,8 +11,8 @@ namespace {
 QTextCharFormat toCharFormat(const RtfTextFormat &format)
 {
     QTextCharFormat result;
-    if (!format.family.isEmpty())
-        result.setFontFamilies(QStringList{format.family});
+    if (format.family)
+        result.setFontFamilies(QStringList{*format.family});
     if (format.fixedPitch) {
         result.setFontFixedPitch(true);
         result.setFontStyleHint(QFont::TypeWriter);
@@ -63,30 +64,50 @@ void appendAsLineBreaks(QString &to, QStringView text)
     }
 }
 
+// The text goes into the document in pieces of about this many
+// characters.
+constexpr qsizetype PieceLength = qsizetype(1) << 16;
+
 } // namespace
 
-FormattedTextSink::FormattedTextSink(qsizetype expectedLength)
+FormattedTextSink::FormattedTextSink(QTextDocument &document)
+    : cursor_(&document)
 {
-    result_.text.reserve(expectedLength);
+    cursor_.beginEditBlock();
+    pending_.reserve(PieceLength + 1);
+}
+
+FormattedTextSink::~FormattedTextSink()
+{
+    cursor_.endEditBlock();
 }
 
 void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
 {
-    const int start = int(result_.text.size());
+    const int start = inserted_ + int(pending_.size());
     if (hasParagraphBreak(text))
-        appendAsLineBreaks(result_.text, text);
+        appendAsLineBreaks(pending_, text);
     else
-        result_.text += text;
-    const int length = int(result_.text.size()) - start;
+        pending_ += text;
+    const int length = inserted_ + int(pending_.size()) - start;
+    if (pending_.size() >= PieceLength)
+        insertPending();
 
     const int index = formatIndex(format);
     if (index < 0)
         return;
-    std::vector<FormattedText::Run> &runs = result_.runs;
+    std::vector<TextFormats::Run> &runs = result_.runs;
     if (!runs.empty() && runs.back().format == index && runs.back().start + runs.back().length == start)
         runs.back().length += length;
     else
         runs.push_back({start, length, index});
+}
+
+void FormattedTextSink::insertPending()
+{
+    cursor_.insertText(pending_);
+    inserted_ += int(pending_.size());
+    pending_.truncate(0);
 }
 
 // -1 for plain text and for formats past the limit.
@@ -107,8 +128,7 @@ int FormattedTextSink::formatIndex(const RtfTextFormat &format)
 // goes by without a lookup.
 size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) const
 {
-    const QString &family = format.family;
-    size_t hash = size_t(family.size()) ^ (family.isEmpty() ? 0 : size_t(family.back().unicode()) << 8);
+    size_t hash = std::hash<const QString *>()(format.family);
     hash = hash * 31 + size_t(format.halfPoints);
     hash = hash * 31 + (size_t(format.fixedPitch) | size_t(format.bold) << 1 | size_t(format.italic) << 2
                         | size_t(format.underline) << 3 | size_t(format.strike) << 4);
@@ -119,16 +139,17 @@ size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) co
 void FormattedTextSink::endParagraph(Qt::Alignment alignment)
 {
     if (++breaks_ > MaxParagraphs && breaks_ % ParagraphsPerShared != 0) {
-        result_.text += QChar::LineSeparator;
+        pending_ += QChar::LineSeparator;
         return;
     }
     align(alignment);
-    result_.text += QChar::ParagraphSeparator;
+    pending_ += QChar::ParagraphSeparator;
     ++paragraph_;
 }
 
 void FormattedTextSink::finish(Qt::Alignment alignment)
 {
+    insertPending();
     align(alignment);
 }
 
@@ -138,7 +159,7 @@ void FormattedTextSink::align(Qt::Alignment alignment)
         result_.alignments.push_back({paragraph_, alignment});
 }
 
-FormattedText FormattedTextSink::take()
+TextFormats FormattedTextSink::take()
 {
     return std::exchange(result_, {});
 }

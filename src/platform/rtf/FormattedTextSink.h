@@ -1,12 +1,15 @@
 #pragma once
 
-#include "platform/rtf/FormattedText.h"
+#include "platform/rtf/TextFormats.h"
 #include "platform/rtf/RtfSink.h"
 #include "platform/rtf/RtfTextFormat.h"
 
+#include <QString>
+#include <QTextCursor>
 #include <unordered_map>
 
-// Collects the text of rich text and the formats of its runs.
+// Puts the text of rich text into a document, a piece at a time, so that
+// it is never held twice, and collects the formats of its runs.
 class FormattedTextSink final : public RtfSink
 {
 public:
@@ -20,25 +23,32 @@ public:
     static constexpr int MaxParagraphs = 1 << 19;
     static constexpr int ParagraphsPerShared = 64;
 
-    // Room for this many characters is taken at once, which spares copies
-    // as the text grows; memory never written costs nothing.
-    explicit FormattedTextSink(qsizetype expectedLength = 0);
+    // The text goes into `document`, which must be empty, in one edit that
+    // ends with the sink.
+    explicit FormattedTextSink(QTextDocument &document);
+    ~FormattedTextSink() override;
 
     void addText(QStringView text, const RtfTextFormat &format) override;
     void endParagraph(Qt::Alignment alignment) override;
     void finish(Qt::Alignment alignment) override;
 
-    FormattedText take();
+    TextFormats take();
 
 private:
+    void insertPending();
     int formatIndex(const RtfTextFormat &format);
     void align(Qt::Alignment alignment);
 
-    FormattedText result_;
+    QTextCursor cursor_;
+    QString pending_;  // not in the document yet
+    int inserted_ = 0; // characters in the document
+    TextFormats result_;
     struct FormatHash
     {
         size_t operator()(const RtfTextFormat &format) const;
     };
+    // Keyed by family pointer too, which is read only while the reader
+    // that owns it calls addText.
     std::unordered_map<RtfTextFormat, int, FormatHash> indexes_;
     qsizetype breaks_ = 0; // paragraph ends seen
     int paragraph_ = 0;    // of the document, which counts shared ones once

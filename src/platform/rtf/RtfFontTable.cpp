@@ -107,7 +107,7 @@ void RtfFontTable::addText(QStringView text)
         return;
     const qsizetype end = text.indexOf(u';');
     const QStringView name = end < 0 ? text : text.first(end);
-    entry_.name += name.first(std::min(name.size(), std::max<qsizetype>(MaxNameLength - entry_.name.size(), 0)));
+    entryName_ += name.first(std::min(name.size(), std::max<qsizetype>(MaxNameLength - entryName_.size(), 0)));
     if (end >= 0)
         endEntry();
 }
@@ -115,12 +115,27 @@ void RtfFontTable::addText(QStringView text)
 void RtfFontTable::endEntry()
 {
     if (number_ && (fonts_.size() < MaxFonts || fonts_.count(*number_) > 0)) {
-        entry_.name = entry_.name.trimmed();
-        entry_.fixedPitch = entry_.fixedPitch || isMonospaceName(entry_.name);
-        fonts_.insert_or_assign(*number_, std::move(entry_));
+        const QString name = entryName_.trimmed();
+        entry_.name = intern(name);
+        entry_.fixedPitch = entry_.fixedPitch || isMonospaceName(name);
+        fonts_.insert_or_assign(*number_, entry_);
     }
     number_.reset();
     entry_ = RtfFont();
+    entryName_.clear();
+}
+
+// A file that names fonts again and again gets no more names than fonts;
+// past that, new names are left out.
+const QString *RtfFontTable::intern(const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (const auto found = names_.find(name); found != names_.end())
+        return &*found;
+    if (names_.size() >= MaxFonts)
+        return nullptr;
+    return &*names_.insert(name).first;
 }
 
 int RtfFontTable::entryCodePage() const

@@ -4,10 +4,13 @@
 #include <QStringView>
 #include <map>
 #include <optional>
+#include <set>
 
 struct RtfFont
 {
-    QString name;
+    // Interned by the table, so that formats hold and compare it as a
+    // pointer; null for a font without a name.
+    const QString *name = nullptr;
     int codePage = 0; // 0 when the font names no charset of its own
     bool fixedPitch = false;
 };
@@ -31,7 +34,13 @@ public:
     int entryCodePage() const;
 
 private:
+    const QString *intern(const QString &name);
+
     std::map<int, RtfFont> fonts_;
+    // Each name once, where pointers to it stay valid; only added to, as
+    // formats already made may point at any of them.
+    std::set<QString> names_;
     std::optional<int> number_;
     RtfFont entry_;
+    QString entryName_;
 };

@@ -3,15 +3,22 @@
 #include "platform/rtf/FormattedTextSink.h"
 #include "platform/rtf/RtfReader.h"
 
+#include <QScopeGuard>
+#include <QTextDocument>
+
 bool RtfImport::isRichText(QByteArrayView bytes)
 {
     return bytes.startsWith("{\\rtf");
 }
 
-FormattedText RtfImport::read(QByteArrayView bytes)
+TextFormats RtfImport::read(QByteArrayView bytes, QTextDocument &document)
 {
-    // Rich text takes at least a byte per character it yields.
-    FormattedTextSink sink(bytes.size());
+    // Filling is no edit to undo, and its records would cost more than the
+    // text.
+    const bool undoRedo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    const auto restore = qScopeGuard([&] { document.setUndoRedoEnabled(undoRedo); });
+    FormattedTextSink sink(document);
     RtfReader(sink).read(bytes);
     return sink.take();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "platform/rtf/FormattedText.h"
+#include "platform/rtf/TextFormats.h"
 
 #include <QByteArrayView>
 
-// Rich text (RTF) as formatted text.
+class QTextDocument;
+
+// Rich text (RTF) as a document's text and its formats.
 class RtfImport
 {
 public:
@@ -12,8 +14,9 @@ public:
     // including CSS or script that merely starts with "{", is plain text.
     static bool isRichText(QByteArrayView bytes);
 
-    // The text of the rich-text bytes with its formats, which leave unset
-    // what the rich text does not set. Malformed input is read as far as it
-    // soundly goes; this never throws.
-    static FormattedText read(QByteArrayView bytes);
+    // Puts the text of the rich-text bytes into an empty document, in one
+    // edit, and gives its formats, which leave unset what the rich text
+    // does not set. Malformed input is read as far as it soundly goes; this
+    // throws nothing but a failure to allocate.
+    static TextFormats read(QByteArrayView bytes, QTextDocument &document);
 };

@@ -43,6 +43,14 @@ bool endsCharacter(char c)
     return static_cast<unsigned char>(c) < '0';
 }
 
+// \uN is a signed 16-bit unit.
+char16_t unicodeUnit(int value)
+{
+    if (value < 0)
+        value += 65536;
+    return value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
+}
+
 } // namespace
 
 // Ends the run when the format changed; a pending cell separator goes first.
@@ -147,7 +155,12 @@ bool RtfReader::unicodeEscape(const char *&p, const char *end)
     if (q < end && *q == ' ')
         ++q;
     flushBytes();
-    unicode(value);
+    // Mostly a character of the first plane, which goes straight in.
+    const char16_t unit = unicodeUnit(value);
+    if (unit != 0 && !QChar::isSurrogate(unit) && unit != ParagraphBreak)
+        bodyCharacter(unit);
+    else
+        unicode(value);
     int skip = state().unicodeSkip;
     while (skip > 0 && q < end) {
         if (*q == '\r' || *q == '\n' || *q == '\0') {
@@ -614,9 +627,7 @@ void RtfReader::value(Action action, int parameter)
 // surrogate pair of two \u.
 void RtfReader::unicode(int value)
 {
-    if (value < 0)
-        value += 65536;
-    const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
+    const char16_t unit = unicodeUnit(value);
     if (QChar::isHighSurrogate(unit)) {
         dropHighSurrogate();
         highSurrogate_ = unit;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QRgb>
-#include <QString>
+
+class QString;
 
 // Character formatting as the rich text sets it. Empty and zero members
 // mean "not set": the document's default applies.
 struct RtfTextFormat
 {
-    QString family;
+    // The reader's font table holds it while the reader lives; equal
+    // names are the same pointer.
+    const QString *family = nullptr;
     bool fixedPitch = false;
     int halfPoints = 0;
     bool bold = false;

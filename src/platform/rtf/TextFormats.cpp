@@ -1,18 +1,17 @@
-#include "platform/rtf/FormattedText.h"
+#include "platform/rtf/TextFormats.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
-void FormattedText::insertInto(QTextDocument &document, Placement placement) const
+void TextFormats::applyTo(QTextDocument &document, Placement placement) const
 {
-    // Filling is no edit to undo, and its records would cost more than the
-    // text.
+    // Formats that come with the text are no edit to undo, and their
+    // records would cost more than the formats.
     const bool undoRedo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    cursor.insertText(text);
     for (const Alignment &paragraph : alignments) {
         QTextBlockFormat format;
         format.setAlignment(paragraph.alignment);
