@@ -113,6 +113,17 @@ void FormattedTextSink::insertPending()
 // -1 for plain text and for formats past the limit.
 int FormattedTextSink::formatIndex(const RtfTextFormat &format)
 {
+    // A paragraph end parts runs of one format: the last one often comes
+    // again.
+    if (format == lastFormat_)
+        return lastIndex_;
+    lastFormat_ = format;
+    lastIndex_ = lookUp(format);
+    return lastIndex_;
+}
+
+int FormattedTextSink::lookUp(const RtfTextFormat &format)
+{
     static const RtfTextFormat plain;
     if (format == plain)
         return -1;

@@ -37,6 +37,7 @@ public:
 private:
     void insertPending();
     int formatIndex(const RtfTextFormat &format);
+    int lookUp(const RtfTextFormat &format);
     void align(Qt::Alignment alignment);
 
     QTextCursor cursor_;
@@ -50,6 +51,8 @@ private:
     // Keyed by family pointer too, which is read only while the reader
     // that owns it calls addText.
     std::unordered_map<RtfTextFormat, int, FormatHash> indexes_;
+    RtfTextFormat lastFormat_; // plain,
+    int lastIndex_ = -1;       // which has none
     qsizetype breaks_ = 0; // paragraph ends seen
     int paragraph_ = 0;    // of the document, which counts shared ones once
 };

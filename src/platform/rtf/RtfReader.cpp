@@ -70,11 +70,12 @@ void RtfReader::beginRun()
     if (run_.empty())
         runFormat_ = format;
     if (std::exchange(cellPending_, false))
-        run_ += u'\t';
+        run_.push(u'\t');
 }
 
 RtfReader::RtfReader(RtfSink &sink)
     : sink_(sink)
+    , run_(2 * ChunkSize)
 {
 }
 
@@ -267,9 +268,8 @@ void RtfReader::bodyText(QByteArrayView bytes)
     }
     dropHighSurrogate();
     startRun();
-    const size_t size = run_.size();
-    run_.resize(size + size_t(bytes.size()));
-    char16_t *const out = run_.data() + size;
+    const qsizetype size = run_.size();
+    char16_t *const out = run_.extend(bytes.size());
     unsigned char all = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
@@ -277,9 +277,9 @@ void RtfReader::bodyText(QByteArrayView bytes)
         out[i] = c;
     }
     if (all >= 0x80) {
-        run_.resize(size);
+        run_.truncate(size);
         collect(bytes);
-    } else if (run_.size() >= size_t(ChunkSize)) {
+    } else if (run_.size() >= ChunkSize) {
         flushRun();
     }
 }
@@ -323,10 +323,9 @@ void RtfReader::decodeBytes(size_t count)
     const QByteArrayView bytes(bytes_.data(), qsizetype(count));
     dropHighSurrogate();
     if (state().destination == Destination::Body) {
-        startRun();
-        CodePage::decode(bytes, codePage(), run_);
-        if (run_.size() >= size_t(ChunkSize))
-            flushRun();
+        decoded_.clear();
+        CodePage::decode(bytes, codePage(), decoded_);
+        addBodyText(decoded_);
     } else {
         route(CodePage::decode(bytes, codePage()));
     }
@@ -662,8 +661,8 @@ void RtfReader::bodyCharacter(char16_t c)
 {
     dropHighSurrogate();
     startRun();
-    run_ += c;
-    if (run_.size() >= size_t(ChunkSize))
+    run_.push(c);
+    if (run_.size() >= ChunkSize)
         flushRun();
 }
 
@@ -704,19 +703,26 @@ void RtfReader::route(QStringView text)
     }
 }
 
+// Longer text goes on in parts, which never part a surrogate pair.
 void RtfReader::addBodyText(QStringView text)
 {
     startRun();
-    run_.append(text.utf16(), size_t(text.size()));
-    if (run_.size() >= size_t(ChunkSize))
-        flushRun();
+    while (!text.isEmpty()) {
+        qsizetype part = std::min(text.size(), run_.room());
+        if (part < text.size() && part > 0 && text[part - 1].isHighSurrogate())
+            --part;
+        std::copy_n(text.utf16(), part, run_.extend(part));
+        text = text.sliced(part);
+        if (run_.size() >= ChunkSize)
+            flushRun();
+    }
 }
 
 void RtfReader::flushRun()
 {
     if (run_.empty())
         return;
-    sink_.addText(run_, runFormat_);
+    sink_.addText(run_.view(), runFormat_);
     run_.clear();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/rtf/RtfFontTable.h"
 #include "platform/rtf/RtfGroupState.h"
 #include "platform/rtf/RtfTextFormat.h"
+#include "platform/rtf/UnitBuffer.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -81,7 +82,10 @@ private:
     size_t complete_ = 0;    // of them, those up to the last character's end
     char16_t highSurrogate_ = 0;
     bool cellPending_ = false;
-    std::u16string run_; // appended to a character at a time, which QString does out of line
+    // Flushed once it holds ChunkSize units; twice that leaves room for any
+    // one piece of text added before.
+    UnitBuffer run_;
+    std::u16string decoded_;
     RtfTextFormat runFormat_;
     bool formatTouched_ = false; // the format may differ from the run's
     RtfFontTable fonts_;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStringView>
+#include <memory>
+
+// UTF-16 text of a fixed capacity, appended to a unit at a time: the caller
+// keeps room, so an append is a store, with no length or terminator to keep
+// as a string would.
+class UnitBuffer
+{
+public:
+    explicit UnitBuffer(qsizetype capacity)
+        : data_(std::make_unique<char16_t[]>(size_t(capacity)))
+        , end_(data_.get())
+        , limit_(data_.get() + capacity)
+    {
+    }
+
+    qsizetype size() const { return end_ - data_.get(); }
+    bool empty() const { return end_ == data_.get(); }
+    qsizetype room() const { return limit_ - end_; }
+    QStringView view() const { return QStringView(data_.get(), size()); }
+
+    // Each needs room for what it adds.
+    void push(char16_t unit) { *end_++ = unit; }
+    // Where `count` units go, which the caller writes.
+    char16_t *extend(qsizetype count) { return std::exchange(end_, end_ + count); }
+
+    void truncate(qsizetype size) { end_ = data_.get() + size; }
+    void clear() { end_ = data_.get(); }
+
+private:
+    std::unique_ptr<char16_t[]> data_;
+    char16_t *end_;
+    char16_t *limit_;
+};
