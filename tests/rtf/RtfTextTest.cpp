@@ -187,6 +187,9 @@ void RtfTextTest::unicode_data()
     QTest::newRow("fallback after a line break") << QByteArray("{\\rtf1\\u24180\r\n?x}") << "年x";
     QTest::newRow("fallback past a paragraph") << QByteArray(R"({\rtf1\uc2\u24180?\par x})") << "年x";
     QTest::newRow("no number") << QByteArray(R"({\rtf1 a\u b\u-c})") << "ab-c";
+    QTest::newRow("CR, LF and CR LF are line breaks")
+            << QByteArray(R"({\rtf1\uc0 a\u13\u10 b\u10 c\u13 d})") << QStringLiteral("a\u2028b\u2028c\u2028d");
+    QTest::newRow("escaped CR LF is a line break") << QByteArray(R"({\rtf1 a\'0d\'0ab})") << QStringLiteral("a\u2028b");
     QTest::newRow("lone high surrogate before a pair")
             << QByteArray(R"({\rtf1\ansicpg936 \u-10179?\'d7\'d4})") << QStringLiteral("\uFFFD自");
 }

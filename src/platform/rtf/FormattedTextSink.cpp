@@ -34,36 +34,6 @@ QTextCharFormat toCharFormat(const RtfTextFormat &format)
     return result;
 }
 
-// A document takes these for paragraph breaks, and CR LF for a single one,
-// which would move every run after them. Without branches, so that the scan
-// below vectorizes.
-bool breaksParagraph(char16_t c)
-{
-    return unsigned(c == u'\n') | unsigned(c == u'\r') | unsigned((c & 0xFFFE) == 0xFDD0)
-            | unsigned(c == QChar::ParagraphSeparator);
-}
-
-bool hasParagraphBreak(QStringView text)
-{
-    const char16_t *const units = text.utf16();
-    unsigned found = 0;
-    // No early exit: text rarely has any of them.
-    for (qsizetype i = 0; i < text.size(); ++i)
-        found |= unsigned(breaksParagraph(units[i]));
-    return found != 0;
-}
-
-// As line breaks they copy the same.
-void appendAsLineBreaks(QString &to, QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            continue;
-        to += breaksParagraph(c) ? QChar(QChar::LineSeparator) : QChar(c);
-    }
-}
-
 // The text goes into the document in pieces of about this many
 // characters.
 constexpr qsizetype PieceLength = qsizetype(1) << 16;
@@ -85,11 +55,8 @@ FormattedTextSink::~FormattedTextSink()
 void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
 {
     const int start = inserted_ + int(pending_.size());
-    if (hasParagraphBreak(text))
-        appendAsLineBreaks(pending_, text);
-    else
-        pending_ += text;
-    const int length = inserted_ + int(pending_.size()) - start;
+    const int length = int(text.size());
+    pending_ += text;
     if (pending_.size() >= PieceLength)
         insertPending();
 

@@ -43,6 +43,15 @@ bool endsCharacter(char c)
     return static_cast<unsigned char>(c) < '0';
 }
 
+// A document takes these for paragraph breaks, and CR LF for a single one,
+// which would move every run after them. Without branches, as it runs for
+// every character that comes alone.
+bool breaksParagraph(char16_t c)
+{
+    return unsigned(c == u'\n') | unsigned(c == u'\r') | unsigned((c & 0xFFFE) == 0xFDD0)
+            | unsigned(c == ParagraphBreak);
+}
+
 // \uN is a signed 16-bit unit.
 char16_t unicodeUnit(int value)
 {
@@ -52,6 +61,14 @@ char16_t unicodeUnit(int value)
 }
 
 } // namespace
+
+// A high surrogate that no low one follows is replaced. Checked for every
+// character: mostly there is none.
+inline void RtfReader::dropHighSurrogate()
+{
+    if (highSurrogate_ != 0)
+        replaceHighSurrogate();
+}
 
 // Ends the run when the format changed; a pending cell separator goes first.
 // Called for every character: mostly none of that is due.
@@ -662,6 +679,7 @@ void RtfReader::bodyCharacter(char16_t c)
     dropHighSurrogate();
     startRun();
     run_.push(c);
+    runMayBreak_ |= breaksParagraph(c);
     if (run_.size() >= ChunkSize)
         flushRun();
 }
@@ -672,10 +690,8 @@ void RtfReader::flushBytes()
         decodeBytes(bytes_.size());
 }
 
-void RtfReader::dropHighSurrogate()
+void RtfReader::replaceHighSurrogate()
 {
-    if (highSurrogate_ == 0)
-        return;
     highSurrogate_ = 0;
     route(QStringView(&Replacement, 1));
 }
@@ -707,6 +723,7 @@ void RtfReader::route(QStringView text)
 void RtfReader::addBodyText(QStringView text)
 {
     startRun();
+    runMayBreak_ = true;
     while (!text.isEmpty()) {
         qsizetype part = std::min(text.size(), run_.room());
         if (part < text.size() && part > 0 && text[part - 1].isHighSurrogate())
@@ -722,8 +739,26 @@ void RtfReader::flushRun()
 {
     if (run_.empty())
         return;
+    if (std::exchange(runMayBreak_, false))
+        breakLines();
     sink_.addText(run_.view(), runFormat_);
     run_.clear();
+}
+
+// Paragraph breaks inside text become line breaks, which copy the same.
+void RtfReader::breakLines()
+{
+    // In place: what is written never passes what is read.
+    char16_t *const units = run_.data();
+    const qsizetype size = run_.size();
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n')
+            continue;
+        units[out++] = breaksParagraph(c) ? char16_t(QChar::LineSeparator) : c;
+    }
+    run_.truncate(out);
 }
 
 void RtfReader::endParagraph()

@@ -58,12 +58,14 @@ private:
     void bodyCharacter(char16_t c);
     void flushBytes();
     void dropHighSurrogate();
+    void replaceHighSurrogate();
     void deliver(QStringView text);
     void route(QStringView text);
     void addBodyText(QStringView text);
     void startRun();
     void beginRun();
     void flushRun();
+    void breakLines();
     void endParagraph();
     void finish();
     void selectFont(RtfGroupState &state, int number) const;
@@ -85,6 +87,7 @@ private:
     // Flushed once it holds ChunkSize units; twice that leaves room for any
     // one piece of text added before.
     UnitBuffer run_;
+    bool runMayBreak_ = false; // the run may hold characters breakLines replaces
     std::u16string decoded_;
     RtfTextFormat runFormat_;
     bool formatTouched_ = false; // the format may differ from the run's

@@ -11,6 +11,8 @@ class RtfSink
 public:
     virtual ~RtfSink() = default;
 
+    // `text` holds no character that a document takes for a paragraph
+    // break: paragraphs end only with endParagraph.
     virtual void addText(QStringView text, const RtfTextFormat &format) = 0;
 
     // Ends the current paragraph; an empty alignment means the default.

@@ -10,7 +10,7 @@ class UnitBuffer
 {
 public:
     explicit UnitBuffer(qsizetype capacity)
-        : data_(std::make_unique<char16_t[]>(size_t(capacity)))
+        : data_(new char16_t[size_t(capacity)])
         , end_(data_.get())
         , limit_(data_.get() + capacity)
     {
@@ -20,6 +20,7 @@ public:
     bool empty() const { return end_ == data_.get(); }
     qsizetype room() const { return limit_ - end_; }
     QStringView view() const { return QStringView(data_.get(), size()); }
+    char16_t *data() { return data_.get(); }
 
     // Each needs room for what it adds.
     void push(char16_t unit) { *end_++ = unit; }
