@@ -106,8 +106,15 @@ inline bool readNumber(const char *&p, const char *end, int &value)
         return false;
     constexpr long long limit = std::numeric_limits<int>::max();
     long long number = 0;
-    for (; q < end && isDigit(*q); ++q)
-        number = std::min(limit, number * 10 + (*q - '0'));
+    for (; q < end; ++q) {
+        const unsigned digit = unsigned(*q - '0');
+        if (digit > 9)
+            break;
+        // Past the limit it stays there, but the digits are still read.
+        if (number < limit)
+            number = number * 10 + digit;
+    }
+    number = std::min(number, limit);
     value = static_cast<int>(negative ? -number : number);
     p = q;
     return true;
