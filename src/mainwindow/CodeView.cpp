@@ -111,12 +111,12 @@ void CodeView::loadFromFile(const QString &path)
     QTextCursor edit(document);
     edit.beginEditBlock();
     if (RtfImport::isRichText(bytes)) {
-        TextFormats rich = RtfImport::read(bytes, *document);
-        bytes = QByteArray();
         // Formats in an editable document move along with edits; a
         // read-only view spares its document their cost.
-        rich.applyTo(*document, m_layoutFormats ? TextFormats::WithoutCharacterFormats
-                                                : TextFormats::WithCharacterFormats);
+        const TextFormats::Placement placement =
+                m_layoutFormats ? TextFormats::WithoutCharacterFormats : TextFormats::WithCharacterFormats;
+        TextFormats rich = RtfImport::read(bytes, *document, placement);
+        bytes = QByteArray();
         std::vector<int> continuations = ParagraphLimits::splitLongParagraphs(*document);
         if (m_layoutFormats)
             m_layoutFormats->setFormats(std::move(rich), std::move(continuations));

@@ -138,7 +138,7 @@ void RtfFormatTest::characterFormat()
     QFETCH(QVariant, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf, document).applyTo(document, TextFormats::WithCharacterFormats);
+    RtfImport::read(rtf, document, TextFormats::WithCharacterFormats);
     const QTextCursor found = document.find(word, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
     QVERIFY2(!found.isNull(), qPrintable(document.toPlainText()));
     QCOMPARE(formatProperty(found.charFormat(), property), expected);
@@ -169,7 +169,7 @@ void RtfFormatTest::alignment()
     QFETCH(QList<int>, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf, document).applyTo(document, TextFormats::WithCharacterFormats);
+    RtfImport::read(rtf, document, TextFormats::WithCharacterFormats);
     QList<int> alignments;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         alignments << int(block.blockFormat().alignment());
@@ -194,7 +194,7 @@ void RtfFormatTest::newFormatOnEveryRun()
     rtf += "{\\b last}}";
 
     QTextDocument document;
-    RtfImport::read(rtf, document).applyTo(document, TextFormats::WithCharacterFormats);
+    RtfImport::read(rtf, document, TextFormats::WithCharacterFormats);
     QCOMPARE(document.toPlainText(), expected + QStringLiteral("last"));
     QVERIFY(size_t(document.allFormats().size()) < FormattedTextSink::MaxFormats + 16);
     const QTextCharFormat last = document.find(QStringLiteral("%1,").arg(runs - 1)).charFormat();

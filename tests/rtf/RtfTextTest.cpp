@@ -10,7 +10,7 @@ namespace {
 QString readText(const QByteArray &rtf)
 {
     QTextDocument document;
-    RtfImport::read(rtf, document).applyTo(document, TextFormats::WithCharacterFormats);
+    RtfImport::read(rtf, document, TextFormats::WithCharacterFormats);
     return document.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
@@ -253,7 +253,7 @@ void RtfTextTest::longText_data()
 void RtfTextTest::leavesUndoAsItWas()
 {
     QTextDocument document;
-    RtfImport::read(R"({\rtf1 a\par b})", document).applyTo(document, TextFormats::WithCharacterFormats);
+    RtfImport::read(R"({\rtf1 a\par b})", document, TextFormats::WithCharacterFormats);
     QVERIFY(document.isUndoRedoEnabled());
     QVERIFY(!document.isUndoAvailable());
     QCOMPARE(document.blockCount(), 2);

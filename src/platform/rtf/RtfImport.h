@@ -15,8 +15,9 @@ public:
     static bool isRichText(QByteArrayView bytes);
 
     // Puts the text of the rich-text bytes into an empty document, in one
-    // edit, and gives its formats, which leave unset what the rich text
-    // does not set. Malformed input is read as far as it soundly goes; this
-    // throws nothing but a failure to allocate.
-    static TextFormats read(QByteArrayView bytes, QTextDocument &document);
+    // edit, with the paragraph alignments and, as `placement` says, the
+    // character formats; gives the formats, which leave unset what the rich
+    // text does not set. Malformed input is read as far as it soundly goes;
+    // this throws nothing but a failure to allocate.
+    static TextFormats read(QByteArrayView bytes, QTextDocument &document, TextFormats::Placement placement);
 };

@@ -52,14 +52,6 @@ bool breaksParagraph(char16_t c)
             | unsigned(c == ParagraphBreak);
 }
 
-// \uN is a signed 16-bit unit.
-char16_t unicodeUnit(int value)
-{
-    if (value < 0)
-        value += 65536;
-    return value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
-}
-
 } // namespace
 
 // A high surrogate that no low one follows is replaced. Checked for every
@@ -173,12 +165,7 @@ bool RtfReader::unicodeEscape(const char *&p, const char *end)
     if (q < end && *q == ' ')
         ++q;
     flushBytes();
-    // Mostly a character of the first plane, which goes straight in.
-    const char16_t unit = unicodeUnit(value);
-    if (unit != 0 && !QChar::isSurrogate(unit) && unit != ParagraphBreak)
-        bodyCharacter(unit);
-    else
-        unicode(value);
+    unicode(value);
     int skip = state().unicodeSkip;
     while (skip > 0 && q < end) {
         if (*q == '\r' || *q == '\n' || *q == '\0') {
@@ -309,14 +296,8 @@ void RtfReader::byte(unsigned char value)
         return;
     }
     // NUL is no text, and no code page has it inside a character.
-    if (value == 0 || state().destination == Destination::Skipped)
-        return;
-    // Most double-byte text comes this way, a byte at a time.
-    bytes_.push_back(char(value));
-    if (endsCharacter(char(value)))
-        complete_ = bytes_.size();
-    if (bytes_.size() >= size_t(ChunkSize) && complete_ > 0)
-        decodeBytes(complete_);
+    if (value != 0 && state().destination != Destination::Skipped)
+        collect(QByteArrayView(reinterpret_cast<const char *>(&value), 1));
 }
 
 void RtfReader::collect(QByteArrayView bytes)
@@ -643,7 +624,9 @@ void RtfReader::value(Action action, int parameter)
 // surrogate pair of two \u.
 void RtfReader::unicode(int value)
 {
-    const char16_t unit = unicodeUnit(value);
+    if (value < 0)
+        value += 65536;
+    const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
     if (QChar::isHighSurrogate(unit)) {
         dropHighSurrogate();
         highSurrogate_ = unit;

@@ -6,10 +6,6 @@
 
 void TextFormats::applyTo(QTextDocument &document, Placement placement) const
 {
-    // Formats that come with the text are no edit to undo, and their
-    // records would cost more than the formats.
-    const bool undoRedo = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (const Alignment &paragraph : alignments) {
@@ -25,5 +21,4 @@ void TextFormats::applyTo(QTextDocument &document, Placement placement) const
         }
     }
     cursor.endEditBlock();
-    document.setUndoRedoEnabled(undoRedo);
 }

@@ -37,6 +37,7 @@ struct TextFormats
 
     // Gives the document that holds the text, in one edit, the paragraph
     // alignments, and the character formats unless the caller shows them
-    // another way.
+    // another way. Its undo stack records the edit unless the caller turned
+    // recording off.
     void applyTo(QTextDocument &document, Placement placement) const;
 };

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <memory>
+#include <utility>
 
 // UTF-16 text of a fixed capacity, appended to a unit at a time: the caller
 // keeps room, so an append is a store, with no length or terminator to keep
