@@ -1,10 +1,12 @@
 #include "mainwindow/Unit1.h"
 #include "platform/Application.h"
+#include "platform/DeferredIconStyle.h"
 #include "platform/FormLook.h"
 
 int main(int argc, char *argv[])
 {
     Application application(argc, argv);
+    QApplication::setStyle(new DeferredIconStyle);
     // The window class and the desktop file name tie our windows to the launcher.
     QCoreApplication::setApplicationName(QStringLiteral("org.zendrilo.Zendrilo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zendrilo.Zendrilo"));

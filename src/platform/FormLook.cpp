@@ -1,31 +1,30 @@
 #include "platform/FormLook.h"
 
 #include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 namespace {
-
-// The drawn 32-pixel picture, and the same drawing scalable for larger
-// sizes and high-density screens.
-QIcon icon(const QString &name)
-{
-    QIcon result(QStringLiteral(":/icons/%1.xpm").arg(name));
-    result.addFile(QStringLiteral(":/icons/%1.svg").arg(name));
-    return result;
-}
-
+// Compiled in: read as files, any image would first load every image-format
+// plugin to ask whether it would rather read it, which delays the window.
+#include "resources/application-icon.xpm"
+#include "resources/window-icon.xpm"
 } // namespace
 
 void FormLook::apply(QWidget *form)
 {
-    static const QIcon windowIcon = icon(QStringLiteral("window-icon"));
+    static const QIcon windowIcon{QPixmap(window_icon)};
     form->setWindowIcon(windowIcon);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
+    // Crisp like the bitmap font the forms were drawn with. The light
+    // default would also run the auto-hinter, which first walks every
+    // character of the Chinese fallback font.
+    font.setHintingPreference(QFont::PreferFullHinting);
     form->setFont(font);
 }
 
 QIcon FormLook::applicationIcon()
 {
-    return icon(QStringLiteral("application-icon"));
+    return QIcon(QPixmap(application_icon));
 }
