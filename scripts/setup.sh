@@ -8,7 +8,7 @@ as_root() {
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
     fonts-wqy-microhei fonts-arphic-ukai
 )
 case "${1:-}" in
