@@ -57,6 +57,12 @@ QString limitedToBytes(const QString &text)
     return text;
 }
 
+void removeStandIn(QTextCursor &edit)
+{
+    edit.setPosition(0);
+    edit.deleteChar();
+}
+
 } // namespace
 
 CodeView::CodeView(Mode mode, QWidget *parent)
@@ -105,18 +111,26 @@ void CodeView::loadFromFile(const QString &path)
     if (m_layoutFormats)
         m_layoutFormats->clearFormats();
     document->clear();
+    // Text that goes in where the view's cursor is pushes the cursor to its
+    // end, and putting it back makes the view lay out three screens of text
+    // to repaint where it was. So the cursor waits at the top, before a
+    // stand-in character that the text goes in after, and that goes last.
+    QTextCursor edit(document);
+    edit.insertText(QStringLiteral(" "));
+    // New content shows from its top, whatever the old one was scrolled to.
+    setTextCursor(QTextCursor(document));
     // One edit, so that the view catches up once, and only after long
     // paragraphs are split: it lays a paragraph that an edit changed alone
     // out at once, however long.
-    QTextCursor edit(document);
     edit.beginEditBlock();
     if (RtfImport::isRichText(bytes)) {
         // Formats in an editable document move along with edits; a
         // read-only view spares its document their cost.
         const TextFormats::Placement placement =
                 m_layoutFormats ? TextFormats::WithoutCharacterFormats : TextFormats::WithCharacterFormats;
-        TextFormats rich = RtfImport::read(bytes, *document, placement);
+        TextFormats rich = RtfImport::read(bytes, edit, placement);
         bytes = QByteArray();
+        removeStandIn(edit);
         std::vector<int> continuations = ParagraphLimits::splitLongParagraphs(*document);
         if (m_layoutFormats)
             m_layoutFormats->setFormats(std::move(rich), std::move(continuations));
@@ -124,12 +138,11 @@ void CodeView::loadFromFile(const QString &path)
         QString text = plainText(std::exchange(bytes, {}));
         ParagraphLimits::groupLines(text);
         edit.insertText(text);
+        removeStandIn(edit);
         ParagraphLimits::splitLongParagraphs(*document);
     }
     edit.endEditBlock();
     document->setUndoRedoEnabled(true);
-    // New content shows from its top, whatever the old one was scrolled to.
-    setTextCursor(QTextCursor(document));
     // A scroll bar the text brought narrows the viewport of a hidden view
     // only now.
     takePendingResize();

@@ -50,6 +50,8 @@ private slots:
     void readOnlyShowsTheSameFormats();
     void firstLineWrapsAtTheShownSize_data();
     void firstLineWrapsAtTheShownSize();
+    void firstParagraphKeepsItsAlignment_data();
+    void firstParagraphKeepsItsAlignment();
     void reloadPicksUpChanges();
     void newContentShowsFromItsTop_data();
     void newContentShowsFromItsTop();
@@ -193,6 +195,24 @@ void CodeViewTest::firstLineWrapsAtTheShownSize()
     QVERIFY2(!big.isEmpty() && big.size() * 2 < small.size(), qPrintable(big + u'/' + small));
 }
 
+void CodeViewTest::firstParagraphKeepsItsAlignment_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only") << int(CodeView::ReadOnly);
+    QTest::newRow("editable") << int(CodeView::Editable);
+}
+
+void CodeViewTest::firstParagraphKeepsItsAlignment()
+{
+    QFETCH(int, mode);
+    write(QStringLiteral("centred.hlp"), "{\\rtf1\\qc {\\b centred}\\par\\pard left}");
+    CodeView view{CodeView::Mode(mode)};
+    view.loadFromFile(QStringLiteral("centred.hlp"));
+    QCOMPARE(view.toPlainText(), QStringLiteral("centred\nleft"));
+    QCOMPARE(view.document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    QCOMPARE(view.document()->lastBlock().blockFormat().alignment(), Qt::AlignLeft);
+}
+
 void CodeViewTest::reloadPicksUpChanges()
 {
     CodeView view(CodeView::Editable);
@@ -229,6 +249,7 @@ void CodeViewTest::newContentShowsFromItsTop()
     view.loadFromFile(QStringLiteral("b.nls"));
     QCOMPARE(view.verticalScrollBar()->value(), 0);
     QCOMPARE(view.textCursor().position(), 0);
+    QVERIFY(!view.textCursor().hasSelection());
     QCOMPARE(view.cursorForPosition(QPoint(5, 5)).block().text(), QStringLiteral("next"));
 }
 

@@ -48,6 +48,7 @@ private slots:
     void characterFormat();
     void alignment_data();
     void alignment();
+    void readsInAtTheCursor();
     void newFormatOnEveryRun();
 };
 
@@ -138,7 +139,7 @@ void RtfFormatTest::characterFormat()
     QFETCH(QVariant, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf, document, TextFormats::WithCharacterFormats);
+    RtfImport::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
     const QTextCursor found = document.find(word, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
     QVERIFY2(!found.isNull(), qPrintable(document.toPlainText()));
     QCOMPARE(formatProperty(found.charFormat(), property), expected);
@@ -169,11 +170,36 @@ void RtfFormatTest::alignment()
     QFETCH(QList<int>, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf, document, TextFormats::WithCharacterFormats);
+    RtfImport::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
     QList<int> alignments;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         alignments << int(block.blockFormat().alignment());
     QCOMPARE(alignments, expected);
+}
+
+// Formats and alignments land on the text read, not on what was there.
+void RtfFormatTest::readsInAtTheCursor()
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("one\ntwo"));
+    QTextCursor end(&document);
+    end.movePosition(QTextCursor::End);
+    RtfImport::read(R"({\rtf1\qc {\b bold}\par\pard after})", end, TextFormats::WithCharacterFormats);
+
+    QCOMPARE(document.toPlainText(), QStringLiteral("one\ntwobold\nafter"));
+    QList<int> alignments;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        alignments << int(block.blockFormat().alignment());
+    QCOMPARE(alignments, (QList<int>{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignLeft}));
+    QTextCursor at(&document);
+    at.setPosition(7); // after the "o" of "two"
+    QVERIFY(!at.charFormat().font().bold());
+    at.setPosition(8);
+    QVERIFY(at.charFormat().font().bold());
+    at.setPosition(11);
+    QVERIFY(at.charFormat().font().bold());
+    at.setPosition(13); // after the "a" of "after"
+    QVERIFY(!at.charFormat().font().bold());
 }
 
 // Every format stays in the document for good; past the limit, the text
@@ -194,7 +220,7 @@ void RtfFormatTest::newFormatOnEveryRun()
     rtf += "{\\b last}}";
 
     QTextDocument document;
-    RtfImport::read(rtf, document, TextFormats::WithCharacterFormats);
+    RtfImport::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
     QCOMPARE(document.toPlainText(), expected + QStringLiteral("last"));
     QVERIFY(size_t(document.allFormats().size()) < FormattedTextSink::MaxFormats + 16);
     const QTextCharFormat last = document.find(QStringLiteral("%1,").arg(runs - 1)).charFormat();

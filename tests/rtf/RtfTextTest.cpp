@@ -1,6 +1,7 @@
 #include "platform/rtf/RtfImport.h"
 
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 QString readText(const QByteArray &rtf)
 {
     QTextDocument document;
-    RtfImport::read(rtf, document, TextFormats::WithCharacterFormats);
+    RtfImport::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
     return document.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
@@ -253,7 +254,7 @@ void RtfTextTest::longText_data()
 void RtfTextTest::leavesUndoAsItWas()
 {
     QTextDocument document;
-    RtfImport::read(R"({\rtf1 a\par b})", document, TextFormats::WithCharacterFormats);
+    RtfImport::read(R"({\rtf1 a\par b})", QTextCursor(&document), TextFormats::WithCharacterFormats);
     QVERIFY(document.isUndoRedoEnabled());
     QVERIFY(!document.isUndoAvailable());
     QCOMPARE(document.blockCount(), 2);

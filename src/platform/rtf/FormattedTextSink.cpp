@@ -40,8 +40,8 @@ constexpr qsizetype PieceLength = qsizetype(1) << 16;
 
 } // namespace
 
-FormattedTextSink::FormattedTextSink(QTextDocument &document)
-    : cursor_(&document)
+FormattedTextSink::FormattedTextSink(const QTextCursor &at)
+    : cursor_(at)
 {
     cursor_.beginEditBlock();
     pending_.reserve(PieceLength + 1);

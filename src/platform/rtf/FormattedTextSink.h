@@ -23,9 +23,8 @@ public:
     static constexpr int MaxParagraphs = 1 << 19;
     static constexpr int ParagraphsPerShared = 64;
 
-    // The text goes into `document`, which must be empty, in one edit that
-    // ends with the sink.
-    explicit FormattedTextSink(QTextDocument &document);
+    // The text goes in at `at`, in one edit that ends with the sink.
+    explicit FormattedTextSink(const QTextCursor &at);
     ~FormattedTextSink() override;
 
     void addText(QStringView text, const RtfTextFormat &format) override;
@@ -42,7 +41,7 @@ private:
 
     QTextCursor cursor_;
     QString pending_;  // not in the document yet
-    int inserted_ = 0; // characters in the document
+    int inserted_ = 0; // characters put into the document
     TextFormats result_;
     struct FormatHash
     {

@@ -4,6 +4,7 @@
 #include "platform/rtf/RtfReader.h"
 
 #include <QScopeGuard>
+#include <QTextCursor>
 #include <QTextDocument>
 
 bool RtfImport::isRichText(QByteArrayView bytes)
@@ -11,8 +12,10 @@ bool RtfImport::isRichText(QByteArrayView bytes)
     return bytes.startsWith("{\\rtf");
 }
 
-TextFormats RtfImport::read(QByteArrayView bytes, QTextDocument &document, TextFormats::Placement placement)
+TextFormats RtfImport::read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement)
 {
+    QTextDocument &document = *at.document();
+    const int start = at.position();
     // Filling is no edit to undo, and its records would cost more than the
     // text.
     const bool undoRedo = document.isUndoRedoEnabled();
@@ -20,10 +23,10 @@ TextFormats RtfImport::read(QByteArrayView bytes, QTextDocument &document, TextF
     const auto restore = qScopeGuard([&] { document.setUndoRedoEnabled(undoRedo); });
     TextFormats formats;
     {
-        FormattedTextSink sink(document);
+        FormattedTextSink sink(at);
         RtfReader(sink).read(bytes);
         formats = sink.take();
     }
-    formats.applyTo(document, placement);
+    formats.applyTo(document, start, placement);
     return formats;
 }

@@ -4,19 +4,20 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-void TextFormats::applyTo(QTextDocument &document, Placement placement) const
+void TextFormats::applyTo(QTextDocument &document, int start, Placement placement) const
 {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
+    const int firstParagraph = document.findBlock(start).blockNumber();
     for (const Alignment &paragraph : alignments) {
         QTextBlockFormat format;
         format.setAlignment(paragraph.alignment);
-        QTextCursor(document.findBlockByNumber(paragraph.paragraph)).setBlockFormat(format);
+        QTextCursor(document.findBlockByNumber(firstParagraph + paragraph.paragraph)).setBlockFormat(format);
     }
     if (placement == WithCharacterFormats) {
         for (const Run &run : runs) {
-            cursor.setPosition(run.start);
-            cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
+            cursor.setPosition(start + run.start);
+            cursor.setPosition(start + run.start + run.length, QTextCursor::KeepAnchor);
             cursor.setCharFormat(formats.at(run.format));
         }
     }

@@ -12,8 +12,9 @@ class QTextDocument;
 // without the document splitting its text at every change of format.
 struct TextFormats
 {
-    // A stretch of the text in `formats[format]`. Positions are ints, as a
-    // document's are: a hostile file may bring a run per character.
+    // A stretch of the text in `formats[format]`. Positions count from the
+    // start of the text and are ints, as a document's are: a hostile file
+    // may bring a run per character.
     struct Run
     {
         int start;
@@ -32,12 +33,13 @@ struct TextFormats
     QList<QTextCharFormat> formats;
     // In order and apart; text outside every run is plain.
     std::vector<Run> runs;
-    // Only those paragraphs whose alignment is not the default.
+    // Only those paragraphs whose alignment is not the default; the one
+    // the text starts in is 0.
     std::vector<Alignment> alignments;
 
-    // Gives the document that holds the text, in one edit, the paragraph
-    // alignments, and the character formats unless the caller shows them
-    // another way. Its undo stack records the edit unless the caller turned
-    // recording off.
-    void applyTo(QTextDocument &document, Placement placement) const;
+    // Gives the document that holds the text from `start` on, in one edit,
+    // the paragraph alignments, and the character formats unless the caller
+    // shows them another way. Its undo stack records the edit unless the
+    // caller turned recording off.
+    void applyTo(QTextDocument &document, int start, Placement placement) const;
 };
