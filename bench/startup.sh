@@ -16,7 +16,7 @@ fi
 program=$(realpath "$1")
 floor=$(realpath "$2")
 data=$(realpath "$3")
-runs=${RUNS:-15}
+runs=${RUNS:-31}
 idle=${IDLE_SECONDS:-1}
 
 for tool in Xvfb xdotool xev xwininfo; do
