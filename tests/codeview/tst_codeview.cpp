@@ -24,6 +24,13 @@ void write(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+void bothModes()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("read-only") << int(CodeView::ReadOnly);
+    QTest::newRow("editable") << int(CodeView::Editable);
+}
+
 QString failureOf(CodeView &view, const QString &path)
 {
     try {
@@ -175,9 +182,7 @@ void CodeViewTest::readOnlyShowsTheSameFormats()
 
 void CodeViewTest::firstLineWrapsAtTheShownSize_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::newRow("read-only") << int(CodeView::ReadOnly);
-    QTest::newRow("editable") << int(CodeView::Editable);
+    bothModes();
 }
 
 void CodeViewTest::firstLineWrapsAtTheShownSize()
@@ -197,9 +202,7 @@ void CodeViewTest::firstLineWrapsAtTheShownSize()
 
 void CodeViewTest::firstParagraphKeepsItsAlignment_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::newRow("read-only") << int(CodeView::ReadOnly);
-    QTest::newRow("editable") << int(CodeView::Editable);
+    bothModes();
 }
 
 void CodeViewTest::firstParagraphKeepsItsAlignment()
