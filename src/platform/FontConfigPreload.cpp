@@ -9,8 +9,3 @@ FontConfigPreload::FontConfigPreload()
     : m_thread([] { FcInit(); })
 {
 }
-
-FontConfigPreload::~FontConfigPreload()
-{
-    m_thread.join();
-}
