@@ -2,7 +2,7 @@
 #include "SampleFiles.h"
 #include "Stopwatch.h"
 
-#include "mainwindow/CodeView.h"
+#include "codeview/CodeView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,10 @@ void firstLine(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype
 {
     CodeView view(CodeView::ReadOnly);
     view.resize(529, 233);
-    view.loadFromFile(files.path(kind, size));
+    if (const Failure failure = view.loadFromFile(files.path(kind, size))) {
+        state.SkipWithError(failure->toStdString());
+        return;
+    }
     for (auto _ : state) {
         const Stopwatch stopwatch;
         benchmark::DoNotOptimize(view.firstLine());

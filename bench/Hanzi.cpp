@@ -1,6 +1,6 @@
 #include "Hanzi.h"
 
-#include "platform/CodePage.h"
+#include "text/CodePage.h"
 
 #include <QByteArrayView>
 

@@ -2,7 +2,7 @@
 #include "SampleFiles.h"
 #include "Stopwatch.h"
 
-#include "mainwindow/CodeView.h"
+#include "codeview/CodeView.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -41,8 +41,7 @@ void measureLoads(benchmark::State &state, Load load)
 bool showsText(const QString &path, const QString &text)
 {
     const std::unique_ptr<CodeView> view = shownView();
-    view->loadFromFile(path);
-    return view->toPlainText() == text;
+    return !view->loadFromFile(path) && view->toPlainText() == text;
 }
 
 // Each side loads once untimed first, which also brings the heap to the
@@ -55,7 +54,7 @@ void loadFromFile(benchmark::State &state, SampleFiles &files, Kind kind, qsizet
         state.SkipWithError("the file does not show the text it was generated from");
         return;
     }
-    measureLoads(state, [&](CodeView &view) { view.loadFromFile(path); });
+    measureLoads(state, [&](CodeView &view) { (void)view.loadFromFile(path); });
 }
 
 void setPlainTextFloor(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)

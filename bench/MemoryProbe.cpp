@@ -8,7 +8,7 @@
 
 #include "ProcessMemory.h"
 
-#include "mainwindow/CodeView.h"
+#include "codeview/CodeView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,7 +24,8 @@ qint64 residentBefore = 0;
 
 void load(CodeView &view, const QString &path)
 {
-    view.loadFromFile(path);
+    if (const Failure failure = view.loadFromFile(path))
+        qFatal("%s", qPrintable(*failure));
     view.viewport()->repaint();
 }
 

@@ -3,7 +3,7 @@
 #include "GbkSample.h"
 #include "RtfSample.h"
 
-#include "platform/CodePage.h"
+#include "text/CodePage.h"
 
 #include <QFile>
 #include <stdexcept>

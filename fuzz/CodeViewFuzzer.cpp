@@ -1,7 +1,7 @@
 // Any bytes, as a data file: loaded by a click's path into a code view that
 // is on screen, then asked for its first line as the explanation dialog
 // asks. A crash, a sanitizer report, an exception or a hang is a finding.
-#include "mainwindow/CodeView.h"
+#include "codeview/CodeView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CodeView view(CodeView::ReadOnly);
     view.resize(529, 233);
     view.show();
-    view.loadFromFile(snippetPath);
+    // A file that fails to load is a finding only if it crashes.
+    (void)view.loadFromFile(snippetPath);
     (void)view.firstLine();
     // What the user sees: the view painted, laying out what it shows.
     (void)view.viewport()->grab();

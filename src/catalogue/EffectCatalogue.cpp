@@ -1,6 +1,6 @@
 #include "catalogue/EffectCatalogue.h"
 
-#include "platform/CodePage.h"
+#include "text/CodePage.h"
 
 #include <array>
 

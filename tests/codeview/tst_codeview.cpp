@@ -1,6 +1,6 @@
-#include "mainwindow/CodeView.h"
-#include "mainwindow/ParagraphLimits.h"
-#include "platform/AppError.h"
+#include "Fixture.h"
+#include "codeview/CodeView.h"
+#include "codeview/ParagraphLimits.h"
 
 #include "ShownFormats.h"
 
@@ -17,28 +17,11 @@
 
 namespace {
 
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 void bothModes()
 {
     QTest::addColumn<int>("mode");
     QTest::newRow("read-only") << int(CodeView::ReadOnly);
     QTest::newRow("editable") << int(CodeView::Editable);
-}
-
-QString failureOf(CodeView &view, const QString &path)
-{
-    try {
-        view.loadFromFile(path);
-    } catch (const AppError &error) {
-        return error.message();
-    }
-    return {};
 }
 
 } // namespace
@@ -102,9 +85,9 @@ void CodeViewTest::loadsPlainText()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(QString, firstLine);
-    write(QStringLiteral("snippet.nls"), bytes);
+    QVERIFY(Fixture::writeFile(QStringLiteral("snippet.nls"), bytes));
     CodeView view(CodeView::Editable);
-    view.loadFromFile(QStringLiteral("snippet.nls"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("snippet.nls")), QString());
     QCOMPARE(view.toPlainText(), text);
     QCOMPARE(view.firstLine(), firstLine);
 }
@@ -113,11 +96,11 @@ void CodeViewTest::loadsRichText()
 {
     // A GBK character split over two escapes, a \u character with its
     // fallback skipped, and bold.
-    write(QStringLiteral("rich.hlp"),
-          "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n"
-          "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par\r\nnext}");
+    QVERIFY(Fixture::writeFile(QStringLiteral("rich.hlp"),
+                               "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n"
+                               "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par\r\nnext}"));
     CodeView view(CodeView::Editable);
-    view.loadFromFile(QStringLiteral("rich.hlp"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("rich.hlp")), QString());
     QCOMPARE(view.toPlainText(), QStringLiteral("自动\nnext"));
     QCOMPARE(view.firstLine(), QStringLiteral("自动"));
     QTextCursor cursor(view.document());
@@ -129,9 +112,9 @@ void CodeViewTest::loadsRichText()
 
 void CodeViewTest::braceAloneIsNoRichText()
 {
-    write(QStringLiteral("style.nls"), "{color: red}\r\n");
+    QVERIFY(Fixture::writeFile(QStringLiteral("style.nls"), "{color: red}\r\n"));
     CodeView view(CodeView::Editable);
-    view.loadFromFile(QStringLiteral("style.nls"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("style.nls")), QString());
     QCOMPARE(view.toPlainText(), QStringLiteral("{color: red}\n"));
 }
 
@@ -169,11 +152,11 @@ void CodeViewTest::readOnlyShowsTheSameFormats_data()
 void CodeViewTest::readOnlyShowsTheSameFormats()
 {
     QFETCH(QByteArray, rtf);
-    write(QStringLiteral("rich.hlp"), rtf);
+    QVERIFY(Fixture::writeFile(QStringLiteral("rich.hlp"), rtf));
     CodeView editable(CodeView::Editable);
     CodeView readOnly(CodeView::ReadOnly);
-    editable.loadFromFile(QStringLiteral("rich.hlp"));
-    readOnly.loadFromFile(QStringLiteral("rich.hlp"));
+    QCOMPARE(Fixture::loadFailure(editable, QStringLiteral("rich.hlp")), QString());
+    QCOMPARE(Fixture::loadFailure(readOnly, QStringLiteral("rich.hlp")), QString());
     QCOMPARE(readOnly.toPlainText(), editable.toPlainText());
     const QStringList shown = shownFormats(*editable.document());
     QVERIFY(shown.filter(QStringLiteral("bold ")).size() > 0);
@@ -189,13 +172,13 @@ void CodeViewTest::firstLineWrapsAtTheShownSize()
 {
     QFETCH(int, mode);
     const QByteArray words = QByteArray("word ").repeated(60);
-    write(QStringLiteral("small.hlp"), "{\\rtf1\\fs16 " + words + "\\par next}");
-    write(QStringLiteral("big.hlp"), "{\\rtf1\\fs48 " + words + "\\par next}");
+    QVERIFY(Fixture::writeFile(QStringLiteral("small.hlp"), "{\\rtf1\\fs16 " + words + "\\par next}"));
+    QVERIFY(Fixture::writeFile(QStringLiteral("big.hlp"), "{\\rtf1\\fs48 " + words + "\\par next}"));
     CodeView view{CodeView::Mode(mode)};
     view.resize(300, 100);
-    view.loadFromFile(QStringLiteral("small.hlp"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("small.hlp")), QString());
     const QString small = view.firstLine();
-    view.loadFromFile(QStringLiteral("big.hlp"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("big.hlp")), QString());
     const QString big = view.firstLine();
     QVERIFY2(!big.isEmpty() && big.size() * 2 < small.size(), qPrintable(big + u'/' + small));
 }
@@ -208,9 +191,9 @@ void CodeViewTest::firstParagraphKeepsItsAlignment_data()
 void CodeViewTest::firstParagraphKeepsItsAlignment()
 {
     QFETCH(int, mode);
-    write(QStringLiteral("centred.hlp"), "{\\rtf1\\qc {\\b centred}\\par\\pard left}");
+    QVERIFY(Fixture::writeFile(QStringLiteral("centred.hlp"), "{\\rtf1\\qc {\\b centred}\\par\\pard left}"));
     CodeView view{CodeView::Mode(mode)};
-    view.loadFromFile(QStringLiteral("centred.hlp"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("centred.hlp")), QString());
     QCOMPARE(view.toPlainText(), QStringLiteral("centred\nleft"));
     QCOMPARE(view.document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
     QCOMPARE(view.document()->lastBlock().blockFormat().alignment(), Qt::AlignLeft);
@@ -219,12 +202,12 @@ void CodeViewTest::firstParagraphKeepsItsAlignment()
 void CodeViewTest::reloadPicksUpChanges()
 {
     CodeView view(CodeView::Editable);
-    write(QStringLiteral("a.nls"), "first\r\n");
-    view.loadFromFile(QStringLiteral("a.nls"));
-    view.loadFromFile(QStringLiteral("a.nls"));
+    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "first\r\n"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
     QCOMPARE(view.toPlainText(), QStringLiteral("first\n"));
-    write(QStringLiteral("a.nls"), "second\r\n");
-    view.loadFromFile(QStringLiteral("a.nls"));
+    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "second\r\n"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
     QCOMPARE(view.toPlainText(), QStringLiteral("second\n"));
 }
 
@@ -239,17 +222,17 @@ void CodeViewTest::newContentShowsFromItsTop_data()
 void CodeViewTest::newContentShowsFromItsTop()
 {
     QFETCH(QByteArray, next);
-    write(QStringLiteral("a.nls"), QByteArray("first\r\n").repeated(500));
-    write(QStringLiteral("b.nls"), next);
+    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), QByteArray("first\r\n").repeated(500)));
+    QVERIFY(Fixture::writeFile(QStringLiteral("b.nls"), next));
     CodeView view(CodeView::ReadOnly);
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.loadFromFile(QStringLiteral("a.nls"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
     view.moveCursor(QTextCursor::End);
     QVERIFY(view.verticalScrollBar()->value() > 0);
 
-    view.loadFromFile(QStringLiteral("b.nls"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("b.nls")), QString());
     QCOMPARE(view.verticalScrollBar()->value(), 0);
     QCOMPARE(view.textCursor().position(), 0);
     QVERIFY(!view.textCursor().hasSelection());
@@ -259,12 +242,12 @@ void CodeViewTest::newContentShowsFromItsTop()
 void CodeViewTest::firstLineFollowsTheWrap()
 {
     const QString words = QStringLiteral("word ").repeated(60);
-    write(QStringLiteral("long.nls"), words.toLatin1() + "\r\nsecond");
+    QVERIFY(Fixture::writeFile(QStringLiteral("long.nls"), words.toLatin1() + "\r\nsecond"));
     CodeView view(CodeView::Editable);
     view.resize(200, 100);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.loadFromFile(QStringLiteral("long.nls"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("long.nls")), QString());
     const QString first = view.firstLine();
     QVERIFY(!first.isEmpty());
     QVERIFY2(first.size() < 60, qPrintable(first));
@@ -276,11 +259,11 @@ void CodeViewTest::firstLineFollowsTheWrap()
 
 void CodeViewTest::firstLineOfAViewNeverShown()
 {
-    write(QStringLiteral("long.nls"), QStringLiteral("word ").repeated(60).toLatin1());
+    QVERIFY(Fixture::writeFile(QStringLiteral("long.nls"), QStringLiteral("word ").repeated(60).toLatin1()));
     QWidget hidden;
     CodeView view(CodeView::Editable, &hidden);
     view.setGeometry(0, 0, 200, 100);
-    view.loadFromFile(QStringLiteral("long.nls"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("long.nls")), QString());
     QVERIFY(view.firstLine().size() < 60);
 }
 
@@ -307,10 +290,10 @@ void CodeViewTest::firstLineIsCappedInBytes()
 
 void CodeViewTest::missingFileKeepsTheContent()
 {
-    write(QStringLiteral("a.nls"), "kept\r\n");
+    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "kept\r\n"));
     CodeView view(CodeView::Editable);
-    view.loadFromFile(QStringLiteral("a.nls"));
-    QCOMPARE(failureOf(view, QStringLiteral("classic/missing.nls")),
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("classic/missing.nls")),
              QStringLiteral("Cannot open file \"%1/classic/missing.nls\". No such file or directory")
                  .arg(QDir::currentPath()));
     QCOMPARE(view.toPlainText(), QStringLiteral("kept\n"));
@@ -329,18 +312,18 @@ void CodeViewTest::unreadableFileEmptiesTheView()
     QDir().mkdir(QStringLiteral("folder.nls"));
     if (!QFile::exists(QStringLiteral("pipe.nls")))
         QCOMPARE(::mkfifo("pipe.nls", 0600), 0);
-    write(QStringLiteral("a.nls"), "old\r\n");
+    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "old\r\n"));
     CodeView view(CodeView::Editable);
-    view.loadFromFile(QStringLiteral("a.nls"));
-    QCOMPARE(failureOf(view, path), QStringLiteral("Failed to Load Stream"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
+    QCOMPARE(Fixture::loadFailure(view, path), QStringLiteral("Failed to Load Stream"));
     QCOMPARE(view.toPlainText(), QString());
 }
 
 void CodeViewTest::copyPlacesPlainTextAndKeepsSelection()
 {
-    write(QStringLiteral("a.nls"), "{\\rtf1 {\\b line one}\\par line two}");
+    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "{\\rtf1 {\\b line one}\\par line two}"));
     CodeView view(CodeView::ReadOnly);
-    view.loadFromFile(QStringLiteral("a.nls"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
     QApplication::clipboard()->setText(QStringLiteral("before"));
     view.selectAll();
     view.copyToClipboard();
@@ -352,9 +335,9 @@ void CodeViewTest::copyPlacesPlainTextAndKeepsSelection()
 
 void CodeViewTest::readOnlySurvivesALoad()
 {
-    write(QStringLiteral("a.nls"), "text\r\n");
+    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "text\r\n"));
     CodeView view(CodeView::ReadOnly);
-    view.loadFromFile(QStringLiteral("a.nls"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
     QVERIFY(view.isReadOnly());
     QVERIFY(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QCOMPARE(view.font().pixelSize(), 13);

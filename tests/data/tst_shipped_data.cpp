@@ -1,7 +1,8 @@
+#include "Fixture.h"
 #include "catalogue/EffectCatalogue.h"
-#include "mainwindow/CodeView.h"
-#include "platform/CodePage.h"
-#include "platform/rtf/RtfImport.h"
+#include "codeview/CodeView.h"
+#include "text/CodePage.h"
+#include "rtf/RtfImport.h"
 
 #include "ShownFormats.h"
 
@@ -143,7 +144,7 @@ void ShippedDataTest::snippet()
 
     CodeView view(CodeView::ReadOnly);
     view.resize(800, 600);
-    view.loadFromFile(dataPath(entry.snippetFile));
+    QCOMPARE(Fixture::loadFailure(view, dataPath(entry.snippetFile)), QString());
     QCOMPARE(view.firstLine(), QString::fromUtf8(entry.title));
 }
 
@@ -173,7 +174,7 @@ void ShippedDataTest::explanation()
     // Each explanation opens with its effect's title, decoded right.
     CodeView view(CodeView::ReadOnly);
     view.resize(800, 600);
-    view.loadFromFile(dataPath(entry.explanationFile));
+    QCOMPARE(Fixture::loadFailure(view, dataPath(entry.explanationFile)), QString());
     QCOMPARE(view.firstLine(), QString::fromUtf8(entry.title));
 
     if (RtfImport::isRichText(bytes)) {

@@ -1,4 +1,5 @@
-#include "mainwindow/CodeView.h"
+#include "Fixture.h"
+#include "codeview/CodeView.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,7 +82,7 @@ void FidelityTest::viewShowsTheWritersText()
     QVERIFY2(extracted.size() > 200, "LibreOffice extracted no text");
 
     CodeView view(CodeView::ReadOnly);
-    view.loadFromFile(rtf);
+    QCOMPARE(Fixture::loadFailure(view, rtf), QString());
     QCOMPARE(words(view.document()->toRawText()), words(extracted));
 }
 

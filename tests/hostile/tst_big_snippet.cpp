@@ -97,8 +97,8 @@ private:
 void BigSnippetTest::init()
 {
     QVERIFY(QDir::setCurrent(m_dir.path()));
-    Fixture::writeSnippets();
-    Fixture::writeExplanations();
+    QVERIFY(Fixture::writeSnippets());
+    QVERIFY(Fixture::writeExplanations());
 }
 
 void BigSnippetTest::loadsAndLeavesTheWindowUsable_data()
@@ -113,27 +113,26 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable()
     QFETCH(bool, rich);
     const int lines = writeBigSnippet(rich);
     ProgramWindows windows;
-    TForm1 &form = windows.form1;
-    QString explanation;
+        QString explanation;
     ModalWatcher watcher([&](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             box->done(QMessageBox::Ok);
             return;
         }
-        explanation = windows.introduceForm.richedit1->toPlainText();
-        windows.introduceForm.close();
+        explanation = modal->findChild<CodeView *>(QStringLiteral("richedit1"))->toPlainText();
+        modal->close();
     });
 
     peakMemorySinceLastCall();
     const qint64 before = peakMemorySinceLastCall();
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
     const qint64 used = peakMemorySinceLastCall() - before;
     QVERIFY2(used < 8 * FileSize, qPrintable(QStringLiteral("%1 MB").arg(used >> 20)));
 
-    const QTextDocument *document = form.RichEdit1->document();
+    const QTextDocument *document = windows.classicView()->document();
     const int lineLength = int(shownLine(0).size()) + 1;
     QCOMPARE(document->characterCount(), 7 + lines * lineLength + 1);
-    QCOMPARE(form.RichEdit1->firstLine(), QStringLiteral("自动刷新网页"));
+    QCOMPARE(windows.classicView()->firstLine(), QStringLiteral("自动刷新网页"));
     QCOMPARE(textAt(*document, 7, lineLength), shownLine(0) + u'\n');
     QCOMPARE(textAt(*document, 7 + (lines - 1) * lineLength, lineLength), shownLine(lines - 1) + u'\n');
     QVERIFY(watcher.seen().isEmpty());
@@ -143,25 +142,25 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable()
     bool answered = false;
     QTimer::singleShot(200, [&] { answered = true; });
     QTRY_VERIFY_WITH_TIMEOUT(answered, 120000);
-    form.RichEdit1->moveCursor(QTextCursor::End);
-    form.RichEdit1->viewport()->repaint();
-    QCOMPARE(form.RichEdit1->textCursor().position(), document->characterCount() - 1);
+    windows.classicView()->moveCursor(QTextCursor::End);
+    windows.classicView()->viewport()->repaint();
+    QCOMPARE(windows.classicView()->textCursor().position(), document->characterCount() - 1);
 
     // The explanation of what the view shows, then the other tab's button.
-    form.N2Click();
+    windows.trigger("N2");
     QCOMPARE(explanation, QStringLiteral("explanation 4\n"));
     QCOMPARE(watcher.seen().size(), 1);
-    form.PageControl1->setCurrentIndex(1);
-    QTest::mouseClick(form.Button11, Qt::LeftButton);
-    QCOMPARE(form.RichEdit2->firstLine(), QString::fromUtf8(EffectCatalogue::entry(11).title));
+    windows.tabs()->setCurrentIndex(1);
+    QTest::mouseClick(windows.find<QPushButton>("Button11"), Qt::LeftButton);
+    QCOMPARE(windows.buttonView()->firstLine(), QString::fromUtf8(EffectCatalogue::entry(11).title));
 
     // A small file takes its place.
-    Fixture::writeSnippets();
+    QVERIFY(Fixture::writeSnippets());
     QVERIFY(QFile(snippet).size() < 1000);
-    form.PageControl1->setCurrentIndex(0);
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
-    QCOMPARE(form.RichEdit1->firstLine(), QStringLiteral("自动刷新网页"));
-    QCOMPARE(form.RichEdit1->document()->blockCount(), 3);
+    windows.tabs()->setCurrentIndex(0);
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QCOMPARE(windows.classicView()->firstLine(), QStringLiteral("自动刷新网页"));
+    QCOMPARE(windows.classicView()->document()->blockCount(), 3);
 }
 
 ZENDRILO_TEST_MAIN(BigSnippetTest)

@@ -1,5 +1,5 @@
 #include "Fixture.h"
-#include "platform/FileContent.h"
+#include "system/FileContent.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,30 +9,25 @@ namespace {
 
 enum class Change { Removed, Truncated, Shrunk, Grown, ReplacedByRename };
 
-void apply(Change change, const QString &path)
+// False when the change could not be made.
+bool apply(Change change, const QString &path)
 {
     switch (change) {
     case Change::Removed:
-        QFile::remove(path);
-        break;
+        return QFile::remove(path);
     case Change::Truncated:
-        QFile::resize(path, 0);
-        break;
+        return QFile::resize(path, 0);
     case Change::Shrunk:
-        QFile::resize(path, 4);
-        break;
+        return QFile::resize(path, 4);
     case Change::Grown: {
         QFile file(path);
-        if (file.open(QIODevice::Append))
-            file.write(" and more");
-        break;
+        return file.open(QIODevice::Append) && file.write(" and more") == 9;
     }
     case Change::ReplacedByRename:
-        Fixture::writeFile(QStringLiteral("other.nls"), "replacement");
-        QFile::remove(path);
-        QFile::rename(QStringLiteral("other.nls"), path);
-        break;
+        return Fixture::writeFile(QStringLiteral("other.nls"), "replacement") && QFile::remove(path)
+                && QFile::rename(QStringLiteral("other.nls"), path);
     }
+    return false;
 }
 
 } // namespace
@@ -70,11 +65,14 @@ void FileChangesTest::changeBetweenOpenAndRead()
     QFETCH(QByteArray, read);
     const QString path = m_dir.filePath(QStringLiteral("snippet.nls"));
     QVERIFY(QDir::setCurrent(m_dir.path()));
-    Fixture::writeFile(path, "original");
+    QVERIFY(Fixture::writeFile(path, "original"));
 
-    const FileContent file(path);
-    apply(change, path);
-    QCOMPARE(file.readAll(), read);
+    Result<FileContent> file = FileContent::open(path);
+    QVERIFY(file);
+    QVERIFY(apply(change, path));
+    Result<QByteArray> content = file->readAll();
+    QVERIFY(content);
+    QCOMPARE(*content, read);
 }
 
 QTEST_MAIN(FileChangesTest)

@@ -3,8 +3,8 @@
 #include "ProgramWindows.h"
 #include "TestMain.h"
 #include "catalogue/EffectCatalogue.h"
-#include "mainwindow/ParagraphLimits.h"
-#include "platform/FileContent.h"
+#include "codeview/ParagraphLimits.h"
+#include "system/FileContent.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -74,7 +74,7 @@ void HostileSnippetsTest::init()
 {
     QVERIFY(QDir::setCurrent(m_dir.path()));
     QDir(QStringLiteral("classic")).removeRecursively();
-    Fixture::writeSnippets();
+    QVERIFY(Fixture::writeSnippets());
 }
 
 void HostileSnippetsTest::contentIsShown_data()
@@ -116,14 +116,13 @@ void HostileSnippetsTest::contentIsShown()
     QFETCH(QByteArray, content);
     QFETCH(QString, text);
     QFETCH(QString, firstLine);
-    Fixture::writeFile(snippet, content);
+    QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-    TForm1 &form = windows.form1;
-
+    
     ModalWatcher watcher;
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
-    QCOMPARE(form.RichEdit1->toPlainText(), text);
-    QCOMPARE(form.RichEdit1->firstLine(), firstLine);
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QCOMPARE(windows.classicView()->toPlainText(), text);
+    QCOMPARE(windows.classicView()->firstLine(), firstLine);
     QVERIFY(watcher.seen().isEmpty());
 }
 
@@ -155,22 +154,21 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, text);
-    Fixture::writeFile(snippet, content);
+    QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-    TForm1 &form = windows.form1;
-    ModalWatcher watcher;
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
+        ModalWatcher watcher;
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
 
-    const QTextDocument *document = form.RichEdit1->document();
+    const QTextDocument *document = windows.classicView()->document();
     QVERIFY(document->blockCount() <= ParagraphLimits::MaxCount);
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         QVERIFY(block.length() <= ParagraphLimits::MaxLength + 1);
-    const QString firstLine = form.RichEdit1->firstLine();
+    const QString firstLine = windows.classicView()->firstLine();
     QVERIFY(text.startsWith(firstLine));
     QVERIFY(!firstLine.isEmpty() || text.startsWith(u'\n'));
 
     QApplication::clipboard()->clear();
-    form.N1Click();
+    windows.trigger("N1");
     QCOMPARE(QApplication::clipboard()->text(), text);
     QVERIFY(watcher.seen().isEmpty());
 }
@@ -192,19 +190,18 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
     QFETCH(bool, betweenClickAndRead);
     QFETCH(bool, opens);
     ProgramWindows windows;
-    TForm1 &form = windows.form1;
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
-    const QString shown = form.RichEdit1->toPlainText();
+        QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    const QString shown = windows.classicView()->toPlainText();
     QVERIFY(!shown.isEmpty());
 
     // The button reads the file when released; pressing it comes first.
     QMetaObject::Connection pressed;
     if (betweenClickAndRead)
-        pressed = connect(form.Button4, &QPushButton::pressed, this, [change] { apply(change); });
+        pressed = connect(windows.find<QPushButton>("Button4"), &QPushButton::pressed, this, [change] { apply(change); });
     else
         apply(change);
     ModalWatcher watcher;
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
     disconnect(pressed);
 
     QCOMPARE(watcher.seen().size(), 1);
@@ -215,15 +212,15 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
                                   : QStringLiteral("Cannot open file \"%1/%2\". No such file or directory.")
                                             .arg(QDir::currentPath(), snippet);
     QCOMPARE(watcher.seen().first().text, message);
-    QCOMPARE(form.RichEdit1->toPlainText(), opens ? QString() : shown);
-    QVERIFY(form.isVisible());
+    QCOMPARE(windows.classicView()->toPlainText(), opens ? QString() : shown);
+    QVERIFY(windows.window.isVisible());
 
     // Once the file is back, the button works again.
     QDir(snippet).removeRecursively();
     QFile::remove(snippet);
-    Fixture::writeSnippets();
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
-    QCOMPARE(form.RichEdit1->toPlainText(), shown);
+    QVERIFY(Fixture::writeSnippets());
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QCOMPARE(windows.classicView()->toPlainText(), shown);
     QCOMPARE(watcher.seen().size(), 1);
 }
 
@@ -241,16 +238,15 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
     QFETCH(QString, directory);
     QVERIFY(QDir().mkpath(directory));
     QVERIFY(QDir::setCurrent(directory));
-    Fixture::writeSnippets();
+    QVERIFY(Fixture::writeSnippets());
     ProgramWindows windows;
-    TForm1 &form = windows.form1;
-
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
-    QCOMPARE(form.RichEdit1->firstLine(), QString::fromUtf8(EffectCatalogue::entry(4).title));
+    
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QCOMPARE(windows.classicView()->firstLine(), QString::fromUtf8(EffectCatalogue::entry(4).title));
 
     QVERIFY(QFile::remove(snippet));
     ModalWatcher watcher;
-    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
     QCOMPARE(watcher.seen().size(), 1);
     QCOMPARE(watcher.seen().first().text, QStringLiteral("Cannot open file \"%1/%2/%3\". No such file or directory.")
                                                   .arg(QDir(m_dir.path()).canonicalPath(), directory, snippet));

@@ -1,34 +1,46 @@
 #include "Fixture.h"
 
 #include "catalogue/EffectCatalogue.h"
-#include "platform/CodePage.h"
+#include "codeview/CodeView.h"
+#include "text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <stdexcept>
 
-void Fixture::writeFile(const QString &path, const QByteArray &bytes)
+bool Fixture::writeFile(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write the fixture " + path.toStdString());
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes) != bytes.size()) {
+        qWarning("cannot write the fixture %s", qPrintable(path));
+        return false;
+    }
+    return true;
 }
 
-void Fixture::writeSnippets()
+QString Fixture::loadFailure(CodeView &view, const QString &path)
 {
-    for (const EffectEntry &effect : EffectCatalogue::entries()) {
-        writeFile(QString::fromUtf8(effect.snippetFile),
-                  *CodePage::encode(QString::fromUtf8(effect.title), CodePage::Gbk) + "\r\nentry "
-                      + QByteArray::number(effect.number) + "\r\n");
-    }
+    return view.loadFromFile(path).value_or(QString());
 }
 
-void Fixture::writeExplanations()
+bool Fixture::writeSnippets()
 {
     for (const EffectEntry &effect : EffectCatalogue::entries()) {
-        writeFile(QString::fromUtf8(effect.explanationFile),
-                  "explanation " + QByteArray::number(effect.number) + "\r\n");
+        if (!writeFile(QString::fromUtf8(effect.snippetFile),
+                       *CodePage::encode(QString::fromUtf8(effect.title), CodePage::Gbk) + "\r\nentry "
+                           + QByteArray::number(effect.number) + "\r\n"))
+            return false;
     }
+    return true;
+}
+
+bool Fixture::writeExplanations()
+{
+    for (const EffectEntry &effect : EffectCatalogue::entries()) {
+        if (!writeFile(QString::fromUtf8(effect.explanationFile),
+                       "explanation " + QByteArray::number(effect.number) + "\r\n"))
+            return false;
+    }
+    return true;
 }

@@ -2,15 +2,23 @@
 
 #include <QString>
 
-// Data files in the current directory, shaped like the shipped ones.
+class CodeView;
+
+// Data files in the current directory, shaped like the shipped ones. Each
+// gives what went wrong, for the test to report: write as
+// QVERIFY(Fixture::writeSnippets()) or
+// QCOMPARE(Fixture::loadFailure(view, path), QString()).
 namespace Fixture {
 
 // Every snippet holds its title, then "entry N".
-void writeSnippets();
+[[nodiscard]] bool writeSnippets();
 
 // Every explanation holds "explanation N".
-void writeExplanations();
+[[nodiscard]] bool writeExplanations();
 
-void writeFile(const QString &path, const QByteArray &bytes);
+[[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes);
+
+// The message of a load into the view that failed; empty when it loaded.
+QString loadFailure(CodeView &view, const QString &path);
 
 } // namespace Fixture

@@ -1,22 +1,32 @@
 #pragma once
 
-#include "dialogs/Unit2.h"
-#include "dialogs/Unit3.h"
-#include "mainwindow/CodeView.h"
-#include "mainwindow/Unit1.h"
+#include "app/MainWindow.h"
+#include "codeview/CodeView.h"
 
-// The program's three windows, made and wired as at start-up.
+#include <QAction>
+#include <QTabWidget>
+#include <QtGlobal>
+
+// The program's main window, shown as at start-up. Tests reach its widgets,
+// menu entries and dialogs through the widget tree, by the object names of
+// the forms' controls; a name that is missing stops the test program.
 struct ProgramWindows
 {
-    ProgramWindows()
-        : introduceForm(form1.RichEdit1, form1.RichEdit2, &form1)
-        , form3(&form1)
+    ProgramWindows() { window.show(); }
+
+    template<typename T = QWidget>
+    T *find(const QString &name) const
     {
-        form1.setDialogs(&introduceForm, &form3);
-        form1.show();
+        T *found = window.findChild<T *>(name);
+        if (!found)
+            qFatal("the main window has no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+        return found;
     }
 
-    TForm1 form1;
-    TIntroduceForm introduceForm;
-    TForm3 form3;
+    CodeView *classicView() const { return find<CodeView>(QStringLiteral("RichEdit1")); }
+    CodeView *buttonView() const { return find<CodeView>(QStringLiteral("RichEdit2")); }
+    QTabWidget *tabs() const { return find<QTabWidget>(QStringLiteral("PageControl1")); }
+    void trigger(const QString &action) const { find<QAction>(action)->trigger(); }
+
+    MainWindow window;
 };

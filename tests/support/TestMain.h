@@ -1,15 +1,13 @@
 #pragma once
 
-#include "platform/Application.h"
-
+#include <QApplication>
 #include <QTest>
 
-// Runs a test under the program's own application object, so failures in
-// handlers reach the error box exactly as they do for the user.
+// Runs a test under a full application object, as the program runs.
 #define ZENDRILO_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        Application application(argc, argv);                                                       \
+        QApplication application(argc, argv);                                                      \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

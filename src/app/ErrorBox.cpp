@@ -1,0 +1,29 @@
+#include "app/ErrorBox.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+QString ErrorBox::applicationTitle()
+{
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QString ErrorBox::displayText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void ErrorBox::show(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), displayText(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/FixedDialog.h"
+
+class CodeView;
+
+// Explains the effects whose code the main window's views show. Its view
+// is "richedit1".
+class ExplanationDialog : public FixedDialog
+{
+    Q_OBJECT
+
+public:
+    ExplanationDialog(const CodeView *classicView, const CodeView *buttonView, QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Loads the explanations of what the two views show, stopping at the
+    // first file that fails.
+    Failure loadExplanations();
+
+    const CodeView *classicView;
+    const CodeView *buttonView;
+    CodeView *explanationView;
+};

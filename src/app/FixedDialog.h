@@ -1,0 +1,18 @@
+#pragma once
+
+#include "system/Result.h"
+
+#include <QDialog>
+
+// A dialog with a single fixed border, only the system menu and close
+// button, and no cancel button: Esc closes nothing.
+class FixedDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    FixedDialog(const QString &objectName, const QString &caption, QSize clientSize, QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

@@ -1,0 +1,271 @@
+#include "app/MainWindow.h"
+
+#include "app/AboutDialog.h"
+#include "app/Bevel.h"
+#include "app/ErrorBox.h"
+#include "app/ExplanationDialog.h"
+#include "app/FormLook.h"
+#include "catalogue/EffectCatalogue.h"
+#include "codeview/CodeView.h"
+#include "system/LogonStart.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <iterator>
+
+namespace {
+
+constexpr QSize clientSize(554, 412);
+constexpr int statusBarHeight = 22;
+
+template<typename Widget>
+Widget *place(Widget *widget, const char *name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+CodeView *codeView(QWidget *sheet, const char *name, const QString &tabCaption)
+{
+    auto *view = place(new CodeView(CodeView::ReadOnly, sheet), name, 0, 112, 529, 233);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setAccessibleName(tabCaption + QStringLiteral(" 代码"));
+    return view;
+}
+
+QLabel *codeLabel(QWidget *sheet, const char *name, QWidget *view)
+{
+    auto *label = place(new QLabel(QStringLiteral("代码"), sheet), name, 2, 100, 31, 13);
+    label->setFixedSize(31, 13);
+    label->setBuddy(view);
+    label->lower();
+    return label;
+}
+
+// Far-East locales give menu entries without an access key one of their
+// own, shown after the caption.
+QString withFarEastAccessKey(const QString &caption, QChar key)
+{
+    switch (QLocale().language()) {
+    case QLocale::Chinese:
+    case QLocale::Japanese:
+    case QLocale::Korean:
+        return caption + QStringLiteral("(&") + key + u')';
+    default:
+        return caption;
+    }
+}
+
+// Where each effect's button sits on its tab; all are 25 pixels high.
+struct ButtonPlace
+{
+    int left, top, width;
+};
+
+constexpr ButtonPlace buttonPlaces[] = {
+    {8, 8, 73},    {96, 8, 73},  {8, 40, 113},  {184, 8, 73},  {272, 8, 73},
+    {360, 8, 73},  {448, 8, 73}, {144, 40, 113}, {280, 40, 113}, {408, 40, 113},
+    {8, 8, 73},    {100, 8, 75}, {192, 8, 73},  {280, 8, 73},
+};
+static_assert(std::size(buttonPlaces) == 14);
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Zendrilo"));
+    FormLook::apply(this);
+    setCentralWidget(new QWidget);
+    centralWidget()->setObjectName(QStringLiteral("ClientArea"));
+
+    createControls();
+    createMenus();
+    centralWidget()->setMinimumSize(clientSize);
+    setMinimumSize(designedSize());
+    resize(designedSize());
+    move(205, 110);
+
+    // The session manager ends the program with a Quit that closes every
+    // window; that is no close by the user.
+    qApp->installEventFilter(this);
+    tabs->setFocus();
+}
+
+void MainWindow::createControls()
+{
+    QWidget *client = centralWidget();
+    place(new Bevel(Bevel::TopLine, client), "Bevel1", 0, 0, 553, 9);
+
+    tabs = place(new QTabWidget(client), "PageControl1", 8, 8, 537, 377);
+    classicPage = new QWidget;
+    classicPage->setObjectName(QStringLiteral("TabSheet1"));
+    buttonPage = new QWidget;
+    buttonPage->setObjectName(QStringLiteral("TabSheet2"));
+    auto *backgroundPage = new QWidget;
+    backgroundPage->setObjectName(QStringLiteral("TabSheet3"));
+    tabs->addTab(classicPage, QStringLiteral("经典特效"));
+    tabs->addTab(buttonPage, QStringLiteral("按钮特效"));
+    tabs->addTab(backgroundPage, QStringLiteral("页面背景"));
+
+    place(new Bevel(Bevel::Frame, classicPage), "Bevel2", 0, 0, 529, 89);
+    place(new Bevel(Bevel::Frame, classicPage), "Bevel3", 0, 96, 529, 249);
+    classicView = codeView(classicPage, "RichEdit1", tabs->tabText(0));
+    codeLabel(classicPage, "Label1", classicView);
+    place(new Bevel(Bevel::Frame, buttonPage), "Bevel4", 0, 0, 529, 89);
+    place(new Bevel(Bevel::Frame, buttonPage), "Bevel5", 0, 96, 529, 249);
+    buttonView = codeView(buttonPage, "RichEdit2", tabs->tabText(1));
+    codeLabel(buttonPage, "Label2", buttonView);
+
+    QList<QWidget *> classicOrder;
+    QList<QWidget *> buttonOrder{buttonView};
+    for (const EffectEntry &effect : EffectCatalogue::entries()) {
+        const bool classic = effect.category == EffectCategory::Classic;
+        const ButtonPlace &at = buttonPlaces[effect.number - 1];
+        auto *button = place(new QPushButton(QString::fromUtf8(effect.caption), classic ? classicPage : buttonPage),
+                             effect.button, at.left, at.top, at.width, 25);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, number = effect.number] { showEffect(number); });
+        (classic ? classicOrder : buttonOrder).append(button);
+    }
+    // The code view sits between the fifth and the sixth button in the tab
+    // order.
+    classicOrder.insert(5, classicView);
+    for (const QList<QWidget *> &order : {classicOrder, buttonOrder}) {
+        for (qsizetype i = 1; i < order.size(); ++i)
+            setTabOrder(order.at(i - 1), order.at(i));
+    }
+
+    statusLine = new QStatusBar(client);
+    statusLine->setObjectName(QStringLiteral("StatusBar1"));
+    statusLine->setSizeGripEnabled(false);
+}
+
+void MainWindow::createMenus()
+{
+    QMenuBar *menus = menuBar();
+    menus->setObjectName(QStringLiteral("MainMenu1"));
+    // A menu title without items or command, as the program has always had.
+    menus->addAction(QStringLiteral("&F 文件 "))->setObjectName(QStringLiteral("F1"));
+    QMenu *edit = menus->addMenu(QStringLiteral("&E 编辑"));
+    edit->setObjectName(QStringLiteral("E1"));
+    edit->addAction(QStringLiteral("&C 复制"), this, &MainWindow::copyCode)->setObjectName(QStringLiteral("C1"));
+    QMenu *help = menus->addMenu(QStringLiteral("&H 帮助"));
+    help->setObjectName(QStringLiteral("H1"));
+    help->addAction(QStringLiteral("&A 关于.."), this, &MainWindow::showAbout)->setObjectName(QStringLiteral("A1"));
+
+    popupMenu = new QMenu(this);
+    popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    popupMenu->addAction(withFarEastAccessKey(QStringLiteral("复制"), u'Y'), this, &MainWindow::copyCode)
+            ->setObjectName(QStringLiteral("N1"));
+    popupMenu->addAction(withFarEastAccessKey(QStringLiteral("说明"), u'Z'), this, &MainWindow::showExplanation)
+            ->setObjectName(QStringLiteral("N2"));
+    classicView->setPopupMenu(popupMenu);
+    buttonView->setPopupMenu(popupMenu);
+}
+
+QSize MainWindow::designedSize() const
+{
+    return clientSize + QSize(0, menuBar()->sizeHint().height());
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    const QWidget *client = centralWidget();
+    statusLine->setGeometry(0, client->height() - statusBarHeight, client->width(), statusBarHeight);
+
+    // The border is fixed: only maximising may change the size. Window
+    // managers offer maximising only to windows they may resize, so a size
+    // the user dragged to is taken back.
+    if (windowState() == Qt::WindowNoState && event->size() != designedSize()) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (windowState() == Qt::WindowNoState)
+                resize(designedSize());
+        }, Qt::QueuedConnection);
+    }
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::Quit)
+        sessionEnding = true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showEffect(int number)
+{
+    const EffectEntry &effect = EffectCatalogue::entry(number);
+    CodeView *view = effect.category == EffectCategory::Classic ? classicView : buttonView;
+    if (const Failure failure = view->loadFromFile(QString::fromUtf8(effect.snippetFile)))
+        ErrorBox::show(*failure);
+}
+
+// Always the whole code of the active tab, whatever part was selected.
+void MainWindow::copyCode()
+{
+    CodeView *view = nullptr;
+    if (tabs->currentWidget() == classicPage)
+        view = classicView;
+    else if (tabs->currentWidget() == buttonPage)
+        view = buttonView;
+    if (!view)
+        return;
+    view->selectAll();
+    view->copyToClipboard();
+}
+
+void MainWindow::showExplanation()
+{
+    if (!explanationDialog)
+        explanationDialog = new ExplanationDialog(classicView, buttonView, this);
+    explanationDialog->exec();
+}
+
+void MainWindow::showAbout()
+{
+    if (!aboutDialog)
+        aboutDialog = new AboutDialog(this);
+    aboutDialog->exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (sessionEnding || offerLogonStart())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool MainWindow::offerLogonStart()
+{
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Confirm"),
+                         QStringLiteral("下次开机是否自动执行？"), QMessageBox::Ok | QMessageBox::Cancel);
+    question.setObjectName(QStringLiteral("AutoStartQuestion"));
+    question.setDefaultButton(QMessageBox::Ok);
+    question.setEscapeButton(QMessageBox::Cancel);
+    // "OK" stays on the left whatever the desktop's usual order.
+    question.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
+    if (question.exec() != QMessageBox::Ok)
+        return true;
+    // "MyApp" is the entry's name: a later confirmed close replaces it
+    // rather than adding a second start.
+    const Failure failure = LogonStart::registerOnce(QStringLiteral("MyApp"), QCoreApplication::applicationFilePath(),
+                                                     QDir::currentPath());
+    if (!failure)
+        return true;
+    // The window stays open, and the next close asks again.
+    ErrorBox::show(*failure);
+    return false;
+}

@@ -1,0 +1,65 @@
+#include "codeview/LayoutFormats.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// A block's user state, which nothing else in a code view uses.
+constexpr int Formatted = 1;
+
+} // namespace
+
+LayoutFormats::LayoutFormats(QTextDocument *document)
+    : QPlainTextDocumentLayout(document)
+{
+}
+
+void LayoutFormats::setFormats(TextFormats &&formats, std::vector<int> continuations)
+{
+    runs_ = std::move(formats.runs);
+    formats_ = std::move(formats.formats);
+    continuations_ = std::move(continuations);
+}
+
+void LayoutFormats::clearFormats()
+{
+    runs_ = {};
+    formats_ = {};
+    continuations_ = {};
+}
+
+void LayoutFormats::ensureFormats(const QTextBlock &block) const
+{
+    if (runs_.empty() || block.userState() == Formatted)
+        return;
+    QTextBlock(block).setUserState(Formatted);
+
+    // Each paragraph break added for length moves the text after it on by
+    // one.
+    const int position = block.position();
+    const auto added = std::upper_bound(continuations_.begin(), continuations_.end(), position)
+            - continuations_.begin();
+    const int start = position - int(added);
+    const int end = start + block.length() - 1;
+    auto run = std::upper_bound(runs_.begin(), runs_.end(), start,
+                                [](int at, const TextFormats::Run &r) { return at < r.start + r.length; });
+    QList<QTextLayout::FormatRange> ranges;
+    for (; run != runs_.end() && run->start < end; ++run) {
+        const int from = std::max(run->start, start);
+        const int to = std::min(run->start + run->length, end);
+        if (to > from)
+            ranges.append({from - start, to - from, formats_.at(run->format)});
+    }
+    if (!ranges.isEmpty())
+        block.layout()->setFormats(ranges);
+}
+
+QRectF LayoutFormats::blockBoundingRect(const QTextBlock &block) const
+{
+    ensureFormats(block);
+    return QPlainTextDocumentLayout::blockBoundingRect(block);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "rtf/TextFormats.h"
+
+#include <QPlainTextDocumentLayout>
+#include <vector>
+
+// Lays out a read-only document whose character formats it holds apart, as
+// a syntax highlighter holds its colours: each paragraph takes its formats
+// when it is first laid out. The document then keeps each paragraph's text
+// in one piece, which a format change every few words would otherwise
+// split, and a load costs nothing for the paragraphs never shown. An edit
+// would not move the formats along.
+class LayoutFormats : public QPlainTextDocumentLayout
+{
+    Q_OBJECT
+
+public:
+    explicit LayoutFormats(QTextDocument *document);
+
+    // The formats of the document's text as it was before the paragraph
+    // breaks `continuations` were added: the positions of the paragraphs
+    // that continue the one before, in order.
+    void setFormats(TextFormats &&formats, std::vector<int> continuations);
+    void clearFormats();
+
+    // Gives the paragraph its formats if it has not got them yet.
+    void ensureFormats(const QTextBlock &block) const;
+
+    // Qt lays a paragraph out through here, and paints it after.
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+private:
+    std::vector<TextFormats::Run> runs_;
+    QList<QTextCharFormat> formats_;
+    std::vector<int> continuations_;
+};

@@ -1,0 +1,104 @@
+#include "codeview/ParagraphLimits.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <vector>
+
+namespace {
+
+constexpr int ContinuesProperty = QTextFormat::UserProperty;
+
+// How far back from the limit a split looks for a blank to part at.
+constexpr int BlankReach = 1024;
+
+struct Split
+{
+    int at;
+    bool lineBreak; // the character at `at` is a line separator to replace
+};
+
+std::vector<Split> splitsOf(const QString &text)
+{
+    std::vector<Split> splits;
+    int start = 0;
+    while (text.size() - start > ParagraphLimits::MaxLength) {
+        const int limit = start + ParagraphLimits::MaxLength;
+        // Only the second half is searched, so that each split costs its own
+        // length at most.
+        const int half = start + ParagraphLimits::MaxLength / 2;
+        const qsizetype found = QStringView(text).sliced(half, limit - half).lastIndexOf(QChar::LineSeparator);
+        const int separator = found < 0 ? -1 : half + int(found);
+        if (separator >= 0) {
+            splits.push_back({separator, true});
+            start = separator + 1;
+            continue;
+        }
+        int at = limit;
+        for (int i = limit - 1; i > limit - BlankReach; --i) {
+            if (text.at(i) == u' ' || text.at(i) == u'\t') {
+                at = i + 1;
+                break;
+            }
+        }
+        if (at == limit && text.at(at - 1).isHighSurrogate())
+            --at;
+        splits.push_back({at, false});
+        start = at;
+    }
+    return splits;
+}
+
+} // namespace
+
+void ParagraphLimits::groupLines(QString &text)
+{
+    const qsizetype lines = text.count(u'\n') + 1;
+    if (lines <= MaxCount)
+        return;
+    const qsizetype perParagraph = (lines + MaxCount - 1) / MaxCount;
+    qsizetype line = 0;
+    char16_t *const data = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (data[i] == u'\n' && ++line % perParagraph != 0)
+            data[i] = QChar::LineSeparator;
+    }
+}
+
+std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document)
+{
+    std::vector<int> continuations;
+    QTextCursor cursor(&document);
+    // A view showing the document catches up once.
+    cursor.beginEditBlock();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.length() - 1 <= MaxLength)
+            continue;
+        const QString text = block.text();
+        const std::vector<Split> splits = splitsOf(text);
+        const int position = block.position();
+        const QTextBlockFormat format = block.blockFormat();
+        QTextBlockFormat continuing = format;
+        continuing.setProperty(ContinuesProperty, true);
+        // From the end, so that the positions before stay valid.
+        for (auto split = splits.rbegin(); split != splits.rend(); ++split) {
+            cursor.setPosition(position + split->at);
+            if (split->lineBreak)
+                cursor.deleteChar();
+            cursor.insertBlock(split->lineBreak ? format : continuing, cursor.charFormat());
+        }
+        block = document.findBlock(position);
+        for (size_t part = 0; part < splits.size(); ++part) {
+            block = block.next();
+            if (continues(block))
+                continuations.push_back(block.position());
+        }
+    }
+    cursor.endEditBlock();
+    return continuations;
+}
+
+bool ParagraphLimits::continues(const QTextBlock &block)
+{
+    return block.blockFormat().boolProperty(ContinuesProperty);
+}

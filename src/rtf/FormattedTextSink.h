@@ -1,0 +1,57 @@
+#pragma once
+
+#include "rtf/TextFormats.h"
+#include "rtf/RtfSink.h"
+#include "rtf/RtfTextFormat.h"
+
+#include <QString>
+#include <QTextCursor>
+#include <unordered_map>
+
+// Puts the text of rich text into a document, a piece at a time, so that
+// it is never held twice, and collects the formats of its runs.
+class FormattedTextSink final : public RtfSink
+{
+public:
+    // Documents use few formats but switch between them often. Each one
+    // costs a document memory for good, and hostile input may bring a new
+    // one with every run: text in formats past this many is left plain.
+    static constexpr size_t MaxFormats = 4096;
+
+    // Each paragraph costs a document about a hundred bytes. Past this
+    // many, paragraphs share one, parted by line separators.
+    static constexpr int MaxParagraphs = 1 << 19;
+    static constexpr int ParagraphsPerShared = 64;
+
+    // The text goes in at `at`, in one edit that ends with the sink.
+    explicit FormattedTextSink(const QTextCursor &at);
+    ~FormattedTextSink() override;
+
+    void addText(QStringView text, const RtfTextFormat &format) override;
+    void endParagraph(Qt::Alignment alignment) override;
+    void finish(Qt::Alignment alignment) override;
+
+    TextFormats take();
+
+private:
+    void insertPending();
+    int formatIndex(const RtfTextFormat &format);
+    int lookUp(const RtfTextFormat &format);
+    void align(Qt::Alignment alignment);
+
+    QTextCursor cursor_;
+    QString pending_;  // not in the document yet
+    int inserted_ = 0; // characters put into the document
+    TextFormats result_;
+    struct FormatHash
+    {
+        size_t operator()(const RtfTextFormat &format) const;
+    };
+    // Keyed by family pointer too, which is read only while the reader
+    // that owns it calls addText.
+    std::unordered_map<RtfTextFormat, int, FormatHash> indexes_;
+    RtfTextFormat lastFormat_; // plain,
+    int lastIndex_ = -1;       // which has none
+    qsizetype breaks_ = 0; // paragraph ends seen
+    int paragraph_ = 0;    // of the document, which counts shared ones once
+};

@@ -1,0 +1,299 @@
+#include "rtf/RtfControlWords.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+using K = RtfControlWord::Kind;
+using A = RtfControlWord::Action;
+
+struct Entry
+{
+    std::string_view name;
+    RtfControlWord word;
+};
+
+// In order of name, each once. The skipped destinations hold no body
+// text; writers emit many of them without \*, so the star alone is no guide.
+constexpr std::array words = std::to_array<Entry>({
+    {"aftncn", {K::Destination, A::Skip}},
+    {"aftnsep", {K::Destination, A::Skip}},
+    {"aftnsepc", {K::Destination, A::Skip}},
+    {"annotation", {K::Destination, A::Skip}},
+    {"ansicpg", {K::Value, A::AnsiCodePage}},
+    {"atnauthor", {K::Destination, A::Skip}},
+    {"atndate", {K::Destination, A::Skip}},
+    {"atnicn", {K::Destination, A::Skip}},
+    {"atnid", {K::Destination, A::Skip}},
+    {"atnparent", {K::Destination, A::Skip}},
+    {"atnref", {K::Destination, A::Skip}},
+    {"atntime", {K::Destination, A::Skip}},
+    {"atrfend", {K::Destination, A::Skip}},
+    {"atrfstart", {K::Destination, A::Skip}},
+    {"author", {K::Destination, A::Skip}},
+    {"b", {K::Toggle, A::Bold}},
+    {"background", {K::Destination, A::Skip}},
+    {"bkmkend", {K::Destination, A::Skip}},
+    {"bkmkstart", {K::Destination, A::Skip}},
+    {"blipuid", {K::Destination, A::Skip}},
+    {"blue", {K::Value, A::Blue}},
+    {"bullet", {K::Symbol, A::Character, u'\u2022'}},
+    {"buptim", {K::Destination, A::Skip}},
+    {"category", {K::Destination, A::Skip}},
+    {"cb", {K::Value, A::Background}},
+    {"cell", {K::Flag, A::Cell}},
+    {"cf", {K::Value, A::Foreground}},
+    {"colorschememapping", {K::Destination, A::Skip}},
+    {"colortbl", {K::Destination, A::ColorTable}},
+    {"comment", {K::Destination, A::Skip}},
+    {"company", {K::Destination, A::Skip}},
+    {"creatim", {K::Destination, A::Skip}},
+    {"datafield", {K::Destination, A::Skip}},
+    {"datastore", {K::Destination, A::Skip}},
+    {"defchp", {K::Destination, A::Skip}},
+    {"deff", {K::Value, A::DefaultFont}},
+    {"defpap", {K::Destination, A::Skip}},
+    {"do", {K::Destination, A::Skip}},
+    {"doccomm", {K::Destination, A::Skip}},
+    {"docvar", {K::Destination, A::Skip}},
+    {"dptxbxtext", {K::Destination, A::Skip}},
+    {"ebcend", {K::Destination, A::Skip}},
+    {"ebcstart", {K::Destination, A::Skip}},
+    {"emdash", {K::Symbol, A::Character, u'\u2014'}},
+    {"emspace", {K::Symbol, A::Character, u'\u2003'}},
+    {"endash", {K::Symbol, A::Character, u'\u2013'}},
+    {"enspace", {K::Symbol, A::Character, u'\u2002'}},
+    {"f", {K::Value, A::Font}},
+    {"factoidname", {K::Destination, A::Skip}},
+    {"falt", {K::Destination, A::Skip}},
+    {"fchars", {K::Destination, A::Skip}},
+    {"fcharset", {K::Value, A::FontCharset}},
+    {"ffdeftext", {K::Destination, A::Skip}},
+    {"ffentrymcr", {K::Destination, A::Skip}},
+    {"ffexitmcr", {K::Destination, A::Skip}},
+    {"ffformat", {K::Destination, A::Skip}},
+    {"ffhelptext", {K::Destination, A::Skip}},
+    {"ffl", {K::Destination, A::Skip}},
+    {"ffname", {K::Destination, A::Skip}},
+    {"ffstattext", {K::Destination, A::Skip}},
+    {"file", {K::Destination, A::Skip}},
+    {"filetbl", {K::Destination, A::Skip}},
+    {"fldinst", {K::Destination, A::Skip}},
+    {"fldrslt", {K::Destination, A::FieldResult}},
+    {"fldtype", {K::Destination, A::Skip}},
+    {"fmodern", {K::Flag, A::FontModern}},
+    {"fname", {K::Destination, A::Skip}},
+    {"fontemb", {K::Destination, A::Skip}},
+    {"fontfile", {K::Destination, A::Skip}},
+    {"fonttbl", {K::Destination, A::FontTable}},
+    {"footer", {K::Destination, A::Skip}},
+    {"footerf", {K::Destination, A::Skip}},
+    {"footerl", {K::Destination, A::Skip}},
+    {"footerr", {K::Destination, A::Skip}},
+    {"footnote", {K::Destination, A::Skip}},
+    {"formfield", {K::Destination, A::Skip}},
+    {"fprq", {K::Value, A::FontPitch}},
+    {"fs", {K::Value, A::FontSize}},
+    {"ftncn", {K::Destination, A::Skip}},
+    {"ftnsep", {K::Destination, A::Skip}},
+    {"ftnsepc", {K::Destination, A::Skip}},
+    {"generator", {K::Destination, A::Skip}},
+    {"green", {K::Value, A::Green}},
+    {"gridtbl", {K::Destination, A::Skip}},
+    {"header", {K::Destination, A::Skip}},
+    {"headerf", {K::Destination, A::Skip}},
+    {"headerl", {K::Destination, A::Skip}},
+    {"headerr", {K::Destination, A::Skip}},
+    {"highlight", {K::Value, A::Background}},
+    {"hl", {K::Destination, A::Skip}},
+    {"hlfr", {K::Destination, A::Skip}},
+    {"hlinkbase", {K::Destination, A::Skip}},
+    {"hlloc", {K::Destination, A::Skip}},
+    {"hlsrc", {K::Destination, A::Skip}},
+    {"htmltag", {K::Destination, A::Skip}},
+    {"i", {K::Toggle, A::Italic}},
+    {"info", {K::Destination, A::Skip}},
+    {"keycode", {K::Destination, A::Skip}},
+    {"keywords", {K::Destination, A::Skip}},
+    {"latentstyles", {K::Destination, A::Skip}},
+    {"lchars", {K::Destination, A::Skip}},
+    {"ldblquote", {K::Symbol, A::Character, u'\u201C'}},
+    {"levelnumbers", {K::Destination, A::Skip}},
+    {"leveltext", {K::Destination, A::Skip}},
+    {"lfolevel", {K::Destination, A::Skip}},
+    {"line", {K::Symbol, A::Character, u'\u2028'}},
+    {"linkval", {K::Destination, A::Skip}},
+    {"list", {K::Destination, A::Skip}},
+    {"listlevel", {K::Destination, A::Skip}},
+    {"listname", {K::Destination, A::Skip}},
+    {"listoverride", {K::Destination, A::Skip}},
+    {"listoverridetable", {K::Destination, A::Skip}},
+    {"listpicture", {K::Destination, A::Skip}},
+    {"liststylename", {K::Destination, A::Skip}},
+    {"listtable", {K::Destination, A::Skip}},
+    {"lquote", {K::Symbol, A::Character, u'\u2018'}},
+    {"ltrmark", {K::Symbol, A::Character, u'\u200E'}},
+    {"mac", {K::Flag, A::MacCodePage}},
+    {"manager", {K::Destination, A::Skip}},
+    {"mhtmltag", {K::Destination, A::Skip}},
+    {"nestcell", {K::Flag, A::Cell}},
+    {"nestrow", {K::Flag, A::Row}},
+    {"nesttableprops", {K::Destination, A::Skip}},
+    {"nextfile", {K::Destination, A::Skip}},
+    {"nonesttables", {K::Destination, A::Skip}},
+    {"nonshppict", {K::Destination, A::Skip}},
+    {"objalias", {K::Destination, A::Skip}},
+    {"objclass", {K::Destination, A::Skip}},
+    {"objdata", {K::Destination, A::Skip}},
+    {"object", {K::Destination, A::Skip}},
+    {"objname", {K::Destination, A::Skip}},
+    {"objsect", {K::Destination, A::Skip}},
+    {"objtime", {K::Destination, A::Skip}},
+    {"oldcprops", {K::Destination, A::Skip}},
+    {"oldpprops", {K::Destination, A::Skip}},
+    {"oldsprops", {K::Destination, A::Skip}},
+    {"oldtprops", {K::Destination, A::Skip}},
+    {"operator", {K::Destination, A::Skip}},
+    {"page", {K::Symbol, A::Character, u'\u2029'}},
+    {"panose", {K::Destination, A::Skip}},
+    {"par", {K::Symbol, A::Character, u'\u2029'}},
+    {"pard", {K::Flag, A::ParagraphDefaults}},
+    {"password", {K::Destination, A::Skip}},
+    {"passwordhash", {K::Destination, A::Skip}},
+    {"pc", {K::Flag, A::PcCodePage}},
+    {"pca", {K::Flag, A::PcaCodePage}},
+    {"pgp", {K::Destination, A::Skip}},
+    {"pgptbl", {K::Destination, A::Skip}},
+    {"picprop", {K::Destination, A::Skip}},
+    {"pict", {K::Destination, A::Skip}},
+    {"plain", {K::Flag, A::Plain}},
+    {"pn", {K::Destination, A::Skip}},
+    {"pnseclvl", {K::Destination, A::Skip}},
+    {"pntxta", {K::Destination, A::Skip}},
+    {"pntxtb", {K::Destination, A::Skip}},
+    {"printim", {K::Destination, A::Skip}},
+    {"private", {K::Destination, A::Skip}},
+    {"propname", {K::Destination, A::Skip}},
+    {"protend", {K::Destination, A::Skip}},
+    {"protstart", {K::Destination, A::Skip}},
+    {"protusertbl", {K::Destination, A::Skip}},
+    {"pxe", {K::Destination, A::Skip}},
+    {"qc", {K::Flag, A::AlignCenter}},
+    {"qd", {K::Flag, A::AlignJustify}},
+    {"qj", {K::Flag, A::AlignJustify}},
+    {"ql", {K::Flag, A::AlignLeft}},
+    {"qmspace", {K::Symbol, A::Character, u'\u2005'}},
+    {"qr", {K::Flag, A::AlignRight}},
+    {"rdblquote", {K::Symbol, A::Character, u'\u201D'}},
+    {"red", {K::Value, A::Red}},
+    {"result", {K::Destination, A::Skip}},
+    {"revtbl", {K::Destination, A::Skip}},
+    {"revtim", {K::Destination, A::Skip}},
+    {"row", {K::Flag, A::Row}},
+    {"rquote", {K::Symbol, A::Character, u'\u2019'}},
+    {"rsidtbl", {K::Destination, A::Skip}},
+    {"rtlmark", {K::Symbol, A::Character, u'\u200F'}},
+    {"rxe", {K::Destination, A::Skip}},
+    {"sect", {K::Symbol, A::Character, u'\u2029'}},
+    {"shp", {K::Destination, A::Skip}},
+    {"shpgrp", {K::Destination, A::Skip}},
+    {"shpinst", {K::Destination, A::Skip}},
+    {"shppict", {K::Destination, A::Skip}},
+    {"shprslt", {K::Destination, A::Skip}},
+    {"shptxt", {K::Destination, A::Skip}},
+    {"sn", {K::Destination, A::Skip}},
+    {"sp", {K::Destination, A::Skip}},
+    {"staticval", {K::Destination, A::Skip}},
+    {"strike", {K::Toggle, A::Strike}},
+    {"striked", {K::Toggle, A::Strike}},
+    {"stylesheet", {K::Destination, A::Skip}},
+    {"subject", {K::Destination, A::Skip}},
+    {"sv", {K::Destination, A::Skip}},
+    {"svb", {K::Destination, A::Skip}},
+    {"tab", {K::Symbol, A::Character, u'\t'}},
+    {"tc", {K::Destination, A::Skip}},
+    {"template", {K::Destination, A::Skip}},
+    {"themedata", {K::Destination, A::Skip}},
+    {"title", {K::Destination, A::Skip}},
+    {"txe", {K::Destination, A::Skip}},
+    {"u", {K::Value, A::Unicode}},
+    {"uc", {K::Value, A::UnicodeSkip}},
+    {"ul", {K::Toggle, A::Underline}},
+    {"uld", {K::Toggle, A::Underline}},
+    {"uldash", {K::Toggle, A::Underline}},
+    {"uldashd", {K::Toggle, A::Underline}},
+    {"uldashdd", {K::Toggle, A::Underline}},
+    {"uldb", {K::Toggle, A::Underline}},
+    {"ulhwave", {K::Toggle, A::Underline}},
+    {"ulldash", {K::Toggle, A::Underline}},
+    {"ulnone", {K::Flag, A::UnderlineNone}},
+    {"ulth", {K::Toggle, A::Underline}},
+    {"ulthd", {K::Toggle, A::Underline}},
+    {"ulthdash", {K::Toggle, A::Underline}},
+    {"ulthdashd", {K::Toggle, A::Underline}},
+    {"ulthdashdd", {K::Toggle, A::Underline}},
+    {"ulthldash", {K::Toggle, A::Underline}},
+    {"ululdbwave", {K::Toggle, A::Underline}},
+    {"ulw", {K::Toggle, A::Underline}},
+    {"ulwave", {K::Toggle, A::Underline}},
+    {"userprops", {K::Destination, A::Skip}},
+    {"wgrffmtfilter", {K::Destination, A::Skip}},
+    {"windowcaption", {K::Destination, A::Skip}},
+    {"writereservation", {K::Destination, A::Skip}},
+    {"writereservhash", {K::Destination, A::Skip}},
+    {"xe", {K::Destination, A::Skip}},
+    {"xform", {K::Destination, A::Skip}},
+    {"xmlattrname", {K::Destination, A::Skip}},
+    {"xmlattrvalue", {K::Destination, A::Skip}},
+    {"xmlclose", {K::Destination, A::Skip}},
+    {"xmlname", {K::Destination, A::Skip}},
+    {"xmlnstbl", {K::Destination, A::Skip}},
+    {"xmlopen", {K::Destination, A::Skip}},
+    {"zwbo", {K::Symbol, A::Character, u'\u200B'}},
+    {"zwj", {K::Symbol, A::Character, u'\u200D'}},
+    {"zwnj", {K::Symbol, A::Character, u'\u200C'}},
+});
+
+static_assert(std::adjacent_find(words.begin(), words.end(),
+                                 [](const Entry &a, const Entry &b) { return a.name >= b.name; })
+              == words.end());
+
+// Some words come once per character, so a word is found by its hash in an
+// open-addressed table, built at compile time.
+constexpr size_t TableSize = 1024;
+static_assert(TableSize >= 2 * words.size());
+
+constexpr size_t hashOf(std::string_view name)
+{
+    size_t hash = name.size();
+    for (const char c : name)
+        hash = hash * 31 + size_t(c);
+    return hash & (TableSize - 1);
+}
+
+// Entry numbers plus one; zero marks a free slot.
+constexpr std::array<unsigned short, TableSize> table = [] {
+    std::array<unsigned short, TableSize> entries{};
+    for (size_t i = 0; i < words.size(); ++i) {
+        size_t slot = hashOf(words[i].name);
+        while (entries[slot] != 0)
+            slot = (slot + 1) & (TableSize - 1);
+        entries[slot] = static_cast<unsigned short>(i + 1);
+    }
+    return entries;
+}();
+
+} // namespace
+
+const RtfControlWord *RtfControlWords::find(QByteArrayView name)
+{
+    const std::string_view key(name.data(), size_t(name.size()));
+    for (size_t slot = hashOf(key); table[slot] != 0; slot = (slot + 1) & (TableSize - 1)) {
+        const Entry &entry = words[table[slot] - 1];
+        if (entry.name == key)
+            return &entry.word;
+    }
+    return nullptr;
+}

@@ -1,0 +1,144 @@
+#include "rtf/RtfFontTable.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+// Twice what Windows allows a font name. The name is part of every run's
+// format, which is compared and hashed run after run.
+constexpr qsizetype MaxNameLength = 64;
+
+// Far more than any document uses; more would cost memory for nothing.
+constexpr size_t MaxFonts = 65536;
+
+int codePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0:
+        return 1252;
+    // Symbol fonts map bytes to their own glyphs; 1252 keeps them one
+    // character per byte.
+    case 2:
+        return 1252;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 130:
+        return 1361;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default: // 1, the system's default, and anything unknown
+        return 0;
+    }
+}
+
+// Writers often leave out \fmodern and \fprq1 for these.
+bool isMonospaceName(const QString &name)
+{
+    static const QStringList names = {
+        QStringLiteral("Courier"),        QStringLiteral("Courier New"),
+        QStringLiteral("Consolas"),       QStringLiteral("Lucida Console"),
+        QStringLiteral("Fixedsys"),       QStringLiteral("Terminal"),
+        QStringLiteral("Lucida Sans Typewriter"),
+    };
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+const RtfFont *RtfFontTable::find(int number) const
+{
+    const auto found = fonts_.find(number);
+    return found == fonts_.end() ? nullptr : &found->second;
+}
+
+void RtfFontTable::beginEntry(int number)
+{
+    endEntry();
+    number_ = number;
+}
+
+void RtfFontTable::setCharset(int charset)
+{
+    entry_.codePage = codePageOfCharset(charset);
+}
+
+void RtfFontTable::setPitch(int pitch)
+{
+    entry_.fixedPitch = entry_.fixedPitch || pitch == 1;
+}
+
+void RtfFontTable::setModern()
+{
+    entry_.fixedPitch = true;
+}
+
+void RtfFontTable::addText(QStringView text)
+{
+    if (!number_)
+        return;
+    const qsizetype end = text.indexOf(u';');
+    const QStringView name = end < 0 ? text : text.first(end);
+    entryName_ += name.first(std::min(name.size(), std::max<qsizetype>(MaxNameLength - entryName_.size(), 0)));
+    if (end >= 0)
+        endEntry();
+}
+
+void RtfFontTable::endEntry()
+{
+    if (number_ && (fonts_.size() < MaxFonts || fonts_.count(*number_) > 0)) {
+        const QString name = entryName_.trimmed();
+        entry_.name = intern(name);
+        entry_.fixedPitch = entry_.fixedPitch || isMonospaceName(name);
+        fonts_.insert_or_assign(*number_, entry_);
+    }
+    number_.reset();
+    entry_ = RtfFont();
+    entryName_.clear();
+}
+
+// A file that names fonts again and again gets no more names than fonts;
+// past that, new names are left out.
+const QString *RtfFontTable::intern(const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (const auto found = names_.find(name); found != names_.end())
+        return &*found;
+    if (names_.size() >= MaxFonts)
+        return nullptr;
+    return &*names_.insert(name).first;
+}
+
+int RtfFontTable::entryCodePage() const
+{
+    return entry_.codePage;
+}

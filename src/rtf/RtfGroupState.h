@@ -1,0 +1,18 @@
+#pragma once
+
+#include "rtf/RtfTextFormat.h"
+
+#include <qnamespace.h>
+
+// What a rich-text group inherits from its parent and loses at its end.
+struct RtfGroupState
+{
+    enum class Destination { Body, FontTable, ColorTable, Skipped };
+
+    Destination destination = Destination::Body;
+    RtfTextFormat format;
+    int font = -1;     // selected font number, -1 for none yet
+    int codePage = 0;  // of the selected font's charset, 0 for the document's
+    int unicodeSkip = 1;
+    Qt::Alignment alignment;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "rtf/TextFormats.h"
+
+#include <QByteArrayView>
+
+class QTextCursor;
+
+// Rich text (RTF) as a document's text and its formats.
+class RtfImport
+{
+public:
+    // Content is rich text when it starts with "{\rtf"; anything else,
+    // including CSS or script that merely starts with "{", is plain text.
+    static bool isRichText(QByteArrayView bytes);
+
+    // Puts the text of the rich-text bytes into a document at `at`, in one
+    // edit, with the paragraph alignments and, as `placement` says, the
+    // character formats; gives the formats, which leave unset what the rich
+    // text does not set. Malformed input is read as far as it soundly goes;
+    // this throws nothing but a failure to allocate.
+    static TextFormats read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement);
+};

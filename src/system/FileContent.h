@@ -1,0 +1,33 @@
+#pragma once
+
+#include "system/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+// A data file opened for reading. Failures carry the messages the user
+// sees in the error box.
+class FileContent
+{
+public:
+    // Far more than any data file. A bigger file, or one that grows past it
+    // while it is read, fails as a read error does rather than take all the
+    // memory there is.
+    static constexpr qsizetype MaxSize = qsizetype(512) << 20;
+
+    // Fails with "Cannot open file "<full path>". <reason>".
+    static Result<FileContent> open(const QString &path);
+
+    FileContent(FileContent &&other) noexcept;
+    FileContent &operator=(FileContent &&) = delete;
+    ~FileContent();
+
+    // The whole content; fails with "Failed to Load Stream" when the file
+    // is no regular file, is too big or cannot be read.
+    Result<QByteArray> readAll() const;
+
+private:
+    explicit FileContent(int descriptor);
+
+    int m_descriptor;
+};

@@ -1,0 +1,267 @@
+#include "text/CodePage.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+QByteArray iconvName(int codePage)
+{
+    switch (codePage) {
+    case 10000:
+        return "MACINTOSH";
+    case 1361:
+        return "JOHAB";
+    case 20127:
+        return "ASCII";
+    case 65001:
+        return "UTF-8";
+    default:
+        return "CP" + QByteArray::number(codePage);
+    }
+}
+
+// Converters are costly to open, so each direction and code page gets one
+// for the life of the program. Only the GUI thread converts text.
+iconv_t converter(int codePage, bool decoding)
+{
+    struct Cache : std::map<std::pair<int, bool>, iconv_t>
+    {
+        ~Cache()
+        {
+            for (const auto &[key, handle] : *this) {
+                if (handle != iconv_t(-1))
+                    iconv_close(handle);
+            }
+        }
+    };
+    static Cache cache;
+    const auto key = std::make_pair(codePage, decoding);
+    const auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    const QByteArray name = iconvName(codePage);
+    const iconv_t handle = decoding ? iconv_open("UTF-16LE", name.constData())
+                                    : iconv_open(name.constData(), "UTF-16LE");
+    cache.emplace(key, handle);
+    return handle;
+}
+
+iconv_t decoderFor(int codePage)
+{
+    const iconv_t handle = converter(codePage, true);
+    if (handle != iconv_t(-1) || codePage == CodePage::Western)
+        return handle;
+    return converter(CodePage::Western, true);
+}
+
+constexpr char16_t Replacement = 0xFFFD;
+// Table marks; code page 936 has neither as a character.
+constexpr char16_t LeadByte = 0xFFFE;
+constexpr char16_t Unmapped = 0xFFFF;
+
+using ByteTable = std::array<char16_t, 256>;
+
+// The character that one or two bytes alone make, LeadByte when they are
+// the start of a longer one, else Unmapped.
+char16_t decodeAlone(iconv_t handle, const char *bytes, size_t size)
+{
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    char16_t units[2];
+    char *in = const_cast<char *>(bytes);
+    size_t inLeft = size;
+    char *out = reinterpret_cast<char *>(units);
+    size_t outLeft = sizeof units;
+    if (iconv(handle, &in, &inLeft, &out, &outLeft) == size_t(-1))
+        return errno == EINVAL ? LeadByte : Unmapped;
+    return inLeft == 0 && outLeft == sizeof units - sizeof(char16_t) ? units[0] : Unmapped;
+}
+
+// A call into iconv per character costs far more than the character, so
+// code page 936 decodes by tables that iconv fills: the single bytes at
+// once, the row of each lead byte when text first uses it.
+const ByteTable &gbkSingles()
+{
+    static const ByteTable singles = [] {
+        const iconv_t handle = converter(CodePage::Gbk, true);
+        ByteTable table;
+        for (int byte = 0; byte < 256; ++byte) {
+            const char single = char(byte);
+            table[size_t(byte)] = decodeAlone(handle, &single, 1);
+        }
+        return table;
+    }();
+    return singles;
+}
+
+// Filled as text first uses each; looked up once per character, so
+// without the guard a function-local static would take.
+std::array<std::unique_ptr<ByteTable>, 256> gbkRows;
+
+const ByteTable &fillGbkRow(unsigned char lead)
+{
+    const iconv_t handle = converter(CodePage::Gbk, true);
+    auto row = std::make_unique<ByteTable>();
+    for (int trail = 0; trail < 256; ++trail) {
+        const char pair[2] = {char(lead), char(trail)};
+        const char16_t unit = decodeAlone(handle, pair, 2);
+        (*row)[size_t(trail)] = unit == LeadByte ? Unmapped : unit;
+    }
+    gbkRows[lead] = std::move(row);
+    return *gbkRows[lead];
+}
+
+const ByteTable &gbkRow(unsigned char lead)
+{
+    const ByteTable *const row = gbkRows[lead].get();
+    return row ? *row : fillGbkRow(lead);
+}
+
+bool hasGbkTables()
+{
+    static const bool tables = converter(CodePage::Gbk, true) != iconv_t(-1);
+    return tables;
+}
+
+char16_t *unitsOf(QString &text)
+{
+    return reinterpret_cast<char16_t *>(text.data());
+}
+
+char16_t *unitsOf(std::u16string &text)
+{
+    return text.data();
+}
+
+// Same result as the converter loop in decodeInto.
+template<typename Text>
+void decodeGbk(QByteArrayView bytes, Text &to)
+{
+    const ByteTable &singles = gbkSingles();
+    const qsizetype before = qsizetype(to.size());
+    to.resize(before + bytes.size());
+    char16_t *const start = unitsOf(to) + before;
+    char16_t *out = start;
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = in + bytes.size();
+    while (in < end) {
+        char16_t unit = singles[*in];
+        if (unit == LeadByte) {
+            unit = end - in > 1 ? gbkRow(*in)[in[1]] : Unmapped;
+            if (unit != Unmapped) {
+                *out++ = unit;
+                in += 2;
+                continue;
+            }
+        }
+        // An invalid or cut-off sequence: one replacement, then go on after
+        // its first byte.
+        *out++ = unit == Unmapped ? Replacement : unit;
+        ++in;
+    }
+    to.resize(before + (out - start));
+}
+
+template<typename Text>
+void decodeInto(QByteArrayView bytes, int codePage, Text &to)
+{
+    if (bytes.isEmpty())
+        return;
+    // Rich text decodes a character or two at a time, mostly in this code
+    // page: its tables need no converter once filled.
+    if (codePage == CodePage::Gbk && hasGbkTables()) {
+        decodeGbk(bytes, to);
+        return;
+    }
+    const qsizetype before = qsizetype(to.size());
+    // No code page yields more UTF-16 units than it has bytes, plus one
+    // replacement per byte in the worst case.
+    to.resize(before + bytes.size());
+    const iconv_t handle = decoderFor(codePage);
+    if (handle == iconv_t(-1)) {
+        std::transform(bytes.begin(), bytes.end(), unitsOf(to) + before,
+                       [](char c) { return char16_t(static_cast<unsigned char>(c)); });
+        return;
+    }
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+
+    char *in = const_cast<char *>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    char *out = reinterpret_cast<char *>(unitsOf(to) + before);
+    size_t outLeft = size_t(bytes.size()) * sizeof(char16_t);
+    const auto grow = [&] {
+        const qsizetype written = qsizetype(to.size()) - qsizetype(outLeft / sizeof(char16_t));
+        to.resize(qsizetype(to.size()) + qsizetype(inLeft) + 16);
+        out = reinterpret_cast<char *>(unitsOf(to) + written);
+        outLeft = size_t(qsizetype(to.size()) - written) * sizeof(char16_t);
+    };
+    while (inLeft > 0) {
+        if (iconv(handle, &in, &inLeft, &out, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            grow();
+            continue;
+        }
+        // An invalid or cut-off sequence: one replacement, then go on after
+        // its first byte.
+        if (outLeft < sizeof(char16_t))
+            grow();
+        memcpy(out, &Replacement, sizeof Replacement);
+        out += sizeof Replacement;
+        outLeft -= sizeof Replacement;
+        ++in;
+        --inLeft;
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    }
+    to.resize(qsizetype(to.size()) - qsizetype(outLeft / sizeof(char16_t)));
+}
+
+} // namespace
+
+QString CodePage::decode(QByteArrayView bytes, int codePage)
+{
+    QString result;
+    decodeInto(bytes, codePage, result);
+    return result;
+}
+
+void CodePage::decode(QByteArrayView bytes, int codePage, std::u16string &to)
+{
+    decodeInto(bytes, codePage, to);
+}
+
+char16_t CodePage::gbkPair(unsigned char lead, unsigned char trail)
+{
+    // Only lead bytes get a row, so one that exists needs no more checks.
+    const ByteTable *row = gbkRows[lead].get();
+    if (!row) {
+        if (!hasGbkTables() || gbkSingles()[lead] != LeadByte)
+            return 0;
+        row = &fillGbkRow(lead);
+    }
+    const char16_t unit = (*row)[trail];
+    return unit == Unmapped ? 0 : unit;
+}
+
+std::optional<QByteArray> CodePage::encode(QStringView text, int codePage)
+{
+    const iconv_t handle = converter(codePage, false);
+    if (handle == iconv_t(-1))
+        return std::nullopt;
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    QByteArray result(text.size() * 4 + 4, Qt::Uninitialized);
+    char *in = reinterpret_cast<char *>(const_cast<QChar *>(text.data()));
+    size_t inLeft = size_t(text.size()) * sizeof(char16_t);
+    char *out = result.data();
+    size_t outLeft = size_t(result.size());
+    if (iconv(handle, &in, &inLeft, &out, &outLeft) == size_t(-1))
+        return std::nullopt;
+    result.truncate(result.size() - qsizetype(outLeft));
+    return result;
+}

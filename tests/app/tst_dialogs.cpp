@@ -1,0 +1,259 @@
+#include "Fixture.h"
+#include "ModalWatcher.h"
+#include "ProgramWindows.h"
+#include "app/AboutDialog.h"
+#include "app/ExplanationDialog.h"
+#include "TestMain.h"
+#include "catalogue/EffectCatalogue.h"
+#include "text/CodePage.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+// Each gives the message of a load that failed, empty when it loaded.
+QString loadEntry(CodeView *view, int number)
+{
+    return Fixture::loadFailure(*view, QString::fromUtf8(EffectCatalogue::entry(number).snippetFile));
+}
+
+// A snippet whose first line is the given text.
+QString loadFirstLine(CodeView *view, const QString &firstLine)
+{
+    if (!Fixture::writeFile(QStringLiteral("other.nls"), *CodePage::encode(firstLine, CodePage::Gbk) + "\r\ncode\r\n"))
+        return QStringLiteral("cannot write other.nls");
+    return Fixture::loadFailure(*view, QStringLiteral("other.nls"));
+}
+
+// Opens the explanation as the context menu does and returns what it showed.
+QString explanationShown(ProgramWindows &windows, const std::function<void(QDialog *, CodeView *)> &whileShown = {})
+{
+    QString shown;
+    ModalWatcher watcher([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        auto *dialog = qobject_cast<ExplanationDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->parent(), &windows.window);
+        QCOMPARE(QApplication::activeModalWidget(), modal);
+        auto *view = dialog->findChild<CodeView *>(QStringLiteral("richedit1"));
+        if (whileShown)
+            whileShown(dialog, view);
+        shown = view->toPlainText();
+        dialog->close();
+    });
+    windows.trigger("N2");
+    return shown;
+}
+
+} // namespace
+
+class DialogsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void explanationOfTheShownEffects_data();
+    void explanationOfTheShownEffects();
+    void noMatchKeepsWhatTheUserTyped();
+    void missingExplanationReportsThenShows();
+    void explanationKeys();
+    void aboutBox();
+    void aboutBoxKeys_data();
+    void aboutBoxKeys();
+    void dialogsMadeOnFirstOpen();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void DialogsTest::init()
+{
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QVERIFY(Fixture::writeSnippets());
+    QVERIFY(Fixture::writeExplanations());
+}
+
+void DialogsTest::explanationOfTheShownEffects_data()
+{
+    QTest::addColumn<int>("classicEntry");
+    QTest::addColumn<QString>("buttonFirstLine");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("classic only") << 4 << QString() << 0 << "explanation 4\n";
+    QTest::newRow("both: the button entry stays") << 9 << "全屏窗口" << 0 << "explanation 12\n";
+    QTest::newRow("tab plays no part") << 9 << "全屏窗口" << 2 << "explanation 12\n";
+    QTest::newRow("screen shake") << 0 << "屏幕抖动" << 1 << "explanation 14\n";
+    QTest::newRow("classic title in the button view") << 0 << "设为首页" << 1 << "";
+    QTest::newRow("both empty") << 0 << QString() << 0 << "";
+}
+
+void DialogsTest::explanationOfTheShownEffects()
+{
+    QFETCH(int, classicEntry);
+    QFETCH(QString, buttonFirstLine);
+    QFETCH(int, tab);
+    QFETCH(QString, shown);
+    ProgramWindows windows;
+    if (classicEntry)
+        QCOMPARE(loadEntry(windows.classicView(), classicEntry), QString());
+    if (!buttonFirstLine.isEmpty())
+        QCOMPARE(loadFirstLine(windows.buttonView(), buttonFirstLine), QString());
+    windows.tabs()->setCurrentIndex(tab);
+    QCOMPARE(explanationShown(windows), shown);
+    QVERIFY(windows.find<ExplanationDialog>(QStringLiteral("IntroduceForm"))->isHidden());
+}
+
+void DialogsTest::noMatchKeepsWhatTheUserTyped()
+{
+    ProgramWindows windows;
+    QCOMPARE(loadEntry(windows.classicView(), 6), QString());
+    const QString typed = explanationShown(windows, [](QDialog *, CodeView *view) {
+        view->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view, QStringLiteral("my note"));
+    });
+    QCOMPARE(typed, QStringLiteral("explanation 6\nmy note"));
+
+    // The caption of the pop-up button is not its title.
+    QCOMPARE(loadFirstLine(windows.classicView(), QStringLiteral("弹出窗口")), QString());
+    QCOMPARE(explanationShown(windows), typed);
+
+    QCOMPARE(loadFirstLine(windows.classicView(), QStringLiteral("跳出窗口")), QString());
+    QCOMPARE(explanationShown(windows), QStringLiteral("explanation 7\n"));
+}
+
+void DialogsTest::missingExplanationReportsThenShows()
+{
+    ProgramWindows windows;
+    QCOMPARE(loadEntry(windows.classicView(), 3), QString());
+    explanationShown(windows);
+    QCOMPARE(loadEntry(windows.classicView(), 2), QString());
+    QCOMPARE(loadEntry(windows.buttonView(), 11), QString());
+    QVERIFY(QFile::remove(QStringLiteral("classic/index.hlp")));
+
+    QList<ModalWatcher::Seen> seen;
+    QString shown;
+    ModalWatcher watcher([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->done(QMessageBox::Ok);
+        else
+            shown = modal->findChild<CodeView *>(QStringLiteral("richedit1"))->toPlainText(), modal->close();
+    });
+    windows.trigger("N2");
+    QCOMPARE(watcher.seen().size(), 2);
+    QCOMPARE(watcher.seen().at(0).text,
+             QStringLiteral("Cannot open file \"%1/classic/index.hlp\". No such file or directory.")
+                 .arg(QDir::currentPath()));
+    QCOMPARE(watcher.seen().at(0).icon, QMessageBox::Critical);
+    QCOMPARE(watcher.seen().at(1).objectName, QStringLiteral("IntroduceForm"));
+    // The button entry's file after the failed one is not loaded.
+    QCOMPARE(shown, QStringLiteral("explanation 3\n"));
+}
+
+void DialogsTest::explanationKeys()
+{
+    ProgramWindows windows;
+    bool stillShown = false;
+    const QString shown = explanationShown(windows, [&](QDialog *dialog, CodeView *view) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("代码说明"));
+        QCOMPARE(dialog->size(), QSize(378, 178));
+        QCOMPARE(view->geometry(), QRect(0, 0, 377, 177));
+        QVERIFY(!view->isReadOnly());
+        QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QTest::keyClicks(view, QStringLiteral("a"));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClicks(view, QStringLiteral("b"));
+        stillShown = dialog->isVisible();
+    });
+    QVERIFY(stillShown);
+    QCOMPARE(shown, QStringLiteral("a\nb"));
+}
+
+void DialogsTest::aboutBox()
+{
+    AboutDialog about;
+    const auto label = [&](const char *name) { return about.findChild<QLabel *>(QString::fromLatin1(name)); };
+    QCOMPARE(about.windowTitle(), QStringLiteral("关于本软件"));
+    QCOMPARE(about.size(), QSize(392, 254));
+    QCOMPARE(label("Label1")->text(), QStringLiteral("Zendrilo"));
+    QCOMPARE(label("Label1")->font().families().first(), QStringLiteral("楷体_GB2312"));
+    QCOMPARE(label("Label1")->font().pixelSize(), 29);
+    QCOMPARE(label("Label2")->text(), QStringLiteral("版本号: beta 1.01"));
+    QCOMPARE(label("Label3")->text(), QStringLiteral("制作人：  Morvath"));
+    QCOMPARE(label("Label3")->size(), QSize(145, 13));
+    QCOMPARE(label("Label4")->text(), QStringLiteral("Dec/13/2003"));
+    QCOMPARE(label("Label4")->pos(), QPoint(208, 136));
+    QVERIFY(label("Image1")->pixmap().isNull());
+    auto *close = about.findChild<QPushButton *>(QStringLiteral("Button1"));
+    QCOMPARE(close->text(), QStringLiteral("关闭"));
+    QCOMPARE(close->geometry(), QRect(248, 216, 75, 25));
+}
+
+void DialogsTest::aboutBoxKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+}
+
+void DialogsTest::aboutBoxKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    ProgramWindows windows;
+    bool closedByKey = false;
+    ModalWatcher watcher([&](QWidget *modal) {
+        QCOMPARE(modal->objectName(), QStringLiteral("Form3"));
+        auto *close = modal->findChild<QPushButton *>(QStringLiteral("Button1"));
+        QCOMPARE(QApplication::focusWidget(), close);
+        QTest::keyClick(close, Qt::Key(key));
+        closedByKey = modal->isHidden();
+        if (!closedByKey)
+            QTest::mouseClick(close, Qt::LeftButton);
+    });
+    windows.trigger("A1");
+    QCOMPARE(closedByKey, closes);
+    auto *about = windows.find<AboutDialog>(QStringLiteral("Form3"));
+    QVERIFY(about->isHidden());
+    QCOMPARE(about->result(), int(QDialog::Rejected));
+}
+
+// The program starts with the main window alone; each dialog is made when
+// first opened and reused after.
+void DialogsTest::dialogsMadeOnFirstOpen()
+{
+    ProgramWindows windows;
+    QCOMPARE(loadEntry(windows.classicView(), 4), QString());
+    QStringList opened;
+    ModalWatcher watcher([&](QWidget *modal) {
+        opened << modal->objectName();
+        if (auto *explanation = qobject_cast<ExplanationDialog *>(modal))
+            opened << explanation->findChild<CodeView *>(QStringLiteral("richedit1"))->toPlainText();
+        static_cast<QDialog *>(modal)->reject();
+    });
+    QVERIFY(windows.window.findChildren<QDialog *>().isEmpty());
+    for (int round = 0; round < 2; ++round) {
+        windows.trigger("N2");
+        windows.trigger("A1");
+    }
+    const QString explanation = QStringLiteral("explanation 4\n");
+    QCOMPARE(opened, (QStringList{QStringLiteral("IntroduceForm"), explanation, QStringLiteral("Form3"),
+                                  QStringLiteral("IntroduceForm"), explanation, QStringLiteral("Form3")}));
+    QCOMPARE(windows.window.findChildren<ExplanationDialog *>().size(), 1);
+    QCOMPARE(windows.window.findChildren<AboutDialog *>().size(), 1);
+}
+
+ZENDRILO_TEST_MAIN(DialogsTest)
+#include "tst_dialogs.moc"

@@ -1,0 +1,265 @@
+#include "rtf/RtfImport.h"
+
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// The document's text with paragraph breaks as '\n'; line breaks (U+2028)
+// and no-break spaces stay as they are.
+QString readText(const QByteArray &rtf)
+{
+    QTextDocument document;
+    RtfImport::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    return document.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// Keeps the NUL bytes inside a literal.
+template <size_t N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+void addColumns()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+}
+
+} // namespace
+
+class RtfTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isRichText_data();
+    void isRichText();
+    void syntax_data();
+    void syntax() { checkText(); }
+    void destinations_data();
+    void destinations() { checkText(); }
+    void codePages_data();
+    void codePages() { checkText(); }
+    void unicode_data();
+    void unicode() { checkText(); }
+    void hostileInput_data();
+    void hostileInput() { checkText(); }
+    void longText_data();
+    void longText() { checkText(); }
+    void leavesUndoAsItWas();
+
+private:
+    void checkText();
+};
+
+void RtfTextTest::checkText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QCOMPARE(readText(rtf), expected);
+}
+
+void RtfTextTest::isRichText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("rtf1") << QByteArray(R"({\rtf1\ansi x})") << true;
+    QTest::newRow("bare signature") << QByteArray(R"({\rtf)") << true;
+    QTest::newRow("CSS block") << QByteArray("{ color: red }") << false;
+    QTest::newRow("script block") << QByteArray("{\\n var x; }") << false;
+    QTest::newRow("leading blank") << QByteArray(R"( {\rtf1 x})") << false;
+    QTest::newRow("upper case") << QByteArray(R"({\RTF1 x})") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void RtfTextTest::isRichText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, expected);
+    QCOMPARE(RtfImport::isRichText(bytes), expected);
+}
+
+void RtfTextTest::syntax_data()
+{
+    addColumns();
+    QTest::newRow("plain text") << QByteArray(R"({\rtf1 Hello, world.})") << "Hello, world.";
+    QTest::newRow("delimiting space only") << QByteArray(R"({\rtf1\b  two})") << " two";
+    QTest::newRow("source line breaks") << QByteArray("{\\rtf1 one\r\ntwo\nthree\r}") << "onetwothree";
+    QTest::newRow("escaped braces and backslash") << QByteArray(R"({\rtf1 a\\b\{c\}d})") << "a\\b{c}d";
+    QTest::newRow("space, hyphens") << QByteArray(R"({\rtf1 a\~b\-c\_d})")
+                                     << QStringLiteral("a\u00A0bc\u2011d");
+    QTest::newRow("breaks and tab") << QByteArray(R"({\rtf1 one\par two\line three\tab four})")
+                                    << QStringLiteral("one\ntwo\u2028three\tfour");
+    QTest::newRow("page and section end paragraphs") << QByteArray(R"({\rtf1 a\page b\sect c})") << "a\nb\nc";
+    QTest::newRow("backslash and line break") << QByteArray("{\\rtf1 a\\\r\nb}") << "a\nb";
+    QTest::newRow("named characters")
+            << QByteArray(R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})")
+            << QStringLiteral("—–•‘’“”");
+    QTest::newRow("unknown words keep their text") << QByteArray(R"({\rtf1 a\foo b{\bar c}\baz7 d})") << "abcd";
+    QTest::newRow("formatting keeps the text") << QByteArray(R"({\rtf1\pard\plain{\b a}\i b\b0 c})") << "abc";
+    QTest::newRow("cells and rows")
+            << QByteArray(R"({\rtf1\trowd\cellx100\cellx200\intbl a\cell b\cell\row\intbl c\cell d\cell\row end})")
+            << "a\tb\nc\td\nend";
+    QTest::newRow("empty paragraphs") << QByteArray(R"({\rtf1 a\par\par b\par})") << "a\n\nb\n";
+    QTest::newRow("blanks after the last brace") << bytes("{\\rtf1 a} \t\r\n}\0") << "a";
+}
+
+void RtfTextTest::destinations_data()
+{
+    addColumns();
+    QTest::newRow("header tables")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}}{\colortbl;\red1\green2\blue3;})"
+                          R"({\stylesheet{\s0 Normal;}}{\info{\title T}{\author A}}body})")
+            << "body";
+    QTest::newRow("pictures, objects, headers")
+            << QByteArray(R"({\rtf1 a{\pict\wmetafile8 0102ff}b{\object{\objdata 01}{\result r}}c)"
+                          R"({\header h}{\footer f}{\footnote n}d})")
+            << "abcd";
+    QTest::newRow("starred unknown group") << QByteArray(R"({\rtf1 a{\*\unknown b{c}}d})") << "ad";
+    QTest::newRow("starred known non-destination") << QByteArray(R"({\rtf1 a{\*\b b}c})") << "ac";
+    QTest::newRow("unknown group without star") << QByteArray(R"({\rtf1 a{\unknown b}c})") << "abc";
+    QTest::newRow("field result shown")
+            << QByteArray(R"({\rtf1 see {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt link}} here})")
+            << "see link here";
+    QTest::newRow("field instruction without star")
+            << QByteArray(R"({\rtf1{\field{\fldinst PAGE}{\fldrslt 7}}})") << "7";
+    QTest::newRow("starred field result") << QByteArray(R"({\rtf1{\field{\*\fldinst X}{\*\fldrslt shown}}})")
+                                           << "shown";
+    QTest::newRow("binary in a skipped group") << QByteArray(R"({\rtf1 a{\*\blob\bin4 }}{x}b})") << "ab";
+    QTest::newRow("binary in the body") << QByteArray(R"({\rtf1 a\bin3 xyzb})") << "ab";
+    QTest::newRow("list text for old readers")
+            << QByteArray(R"({\rtf1{\*\pn\pnlvlblt{\pntxtb X}}{\pntext\'b7\tab}item})")
+            << QStringLiteral("·\titem");
+}
+
+void RtfTextTest::codePages_data()
+{
+    addColumns();
+    QTest::newRow("ansicpg 936") << QByteArray(R"({\rtf1\ansi\ansicpg936 \'d7\'d4\'b6\'af})") << "自动";
+    QTest::newRow("charset 134 font")
+            << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fnil\fcharset134 SimSun;}}\f0 \'d7\'d4\'b6\'af})") << "自动";
+    QTest::newRow("default font's charset")
+            << QByteArray(R"({\rtf1\ansi\deff0{\fonttbl{\f0\fcharset134 SimSun;}}\'d7\'d4})") << "自";
+    QTest::newRow("current font wins")
+            << QByteArray(R"({\rtf1\ansicpg936\deff0{\fonttbl{\f0\fcharset134 A;}{\f1\fcharset0 B;}}\f1 \'e9})")
+            << "é";
+    QTest::newRow("font scoped to its group")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}}\f0{\f1 \'cf}\'cf})") << "ПÏ";
+    QTest::newRow("1252 by default") << QByteArray(R"({\rtf1 \'e9\'80})") << "é€";
+    QTest::newRow("Cyrillic") << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset204 X;}}\f0 \'cf\'f0\'e8})") << "При";
+    QTest::newRow("Shift-JIS") << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset128 X;}}\f0 \'93\'fa\'96\'7b})") << "日本";
+    QTest::newRow("Korean") << QByteArray(R"({\rtf1\ansicpg949 \'c7\'d1\'b1\'b9})") << "한국";
+    QTest::newRow("mac") << QByteArray(R"({\rtf1\mac \'8e})") << "é";
+    QTest::newRow("pc") << QByteArray(R"({\rtf1\pc \'82})") << "é";
+    QTest::newRow("first ansicpg counts") << QByteArray(R"({\rtf1\ansicpg936\ansicpg1252 \'d7\'d4})") << "自";
+    QTest::newRow("pair split by a line break") << QByteArray("{\\rtf1\\ansicpg936 \\'d7\r\n\\'d4}") << "自";
+    QTest::newRow("escaped lead, raw trail") << QByteArray(R"({\rtf1\ansicpg936 \'b0A})") << "癆";
+    QTest::newRow("raw double bytes") << QByteArray("{\\rtf1\\ansicpg936 \xd7\xd4\xb6\xaf}") << "自动";
+    QTest::newRow("lone lead byte at the end") << QByteArray(R"({\rtf1\ansicpg936 a\'d7})")
+                                               << QStringLiteral("a\uFFFD");
+    QTest::newRow("lead byte before a paragraph") << QByteArray(R"({\rtf1\ansicpg936 \'d7\par b})")
+                                                  << QStringLiteral("\uFFFD\nb");
+    QTest::newRow("unknown code page reads as 1252") << QByteArray(R"({\rtf1\ansicpg4242 \'e9})") << "é";
+    QTest::newRow("lead byte with a trail of no character") << QByteArray(R"({\rtf1\ansicpg936 \'81\'20x})")
+                                                            << QStringLiteral("\uFFFD x");
+    QTest::newRow("raw byte after ASCII") << QByteArray("{\\rtf1 caf\xe9 \\'d7\\'d4}") << "café ×Ô";
+    QTest::newRow("pairs after a raw lead byte")
+            << QByteArray("{\\rtf1\\ansicpg936 \xd7\\'d4\\'b6\\'af\\'d7}") << QStringLiteral("自动\uFFFD");
+}
+
+void RtfTextTest::unicode_data()
+{
+    addColumns();
+    QTest::newRow("uc1 fallback skipped") << QByteArray(R"({\rtf1\uc1\u24180?\u21160?})") << "年动";
+    QTest::newRow("one unit by default") << QByteArray(R"({\rtf1 \u24180?x})") << "年x";
+    QTest::newRow("uc0") << QByteArray(R"({\rtf1\uc0\u24180 x})") << "年x";
+    QTest::newRow("each escape is one unit") << QByteArray(R"({\rtf1\ansicpg936\uc2\u24180\'c4\'ea!})") << "年!";
+    QTest::newRow("a control word is one unit") << QByteArray(R"({\rtf1\u8220\ldblquote x})") << "“x";
+    QTest::newRow("negative value") << QByteArray(R"({\rtf1\u-10916?})") << "한";
+    QTest::newRow("surrogate pair") << QByteArray(R"({\rtf1\u-10179?\u-8704?})") << "😀";
+    QTest::newRow("lone high surrogate") << QByteArray(R"({\rtf1\u-10179?a})") << QStringLiteral("\uFFFDa");
+    QTest::newRow("lone low surrogate") << QByteArray(R"({\rtf1 a\u-8704?})") << QStringLiteral("a\uFFFD");
+    QTest::newRow("uc scoped to its group") << QByteArray(R"({\rtf1\uc0{\uc2\u24180 ab}\u24180 c})") << "年年c";
+    QTest::newRow("inner uc ends with its group") << QByteArray(R"({\rtf1{\uc0 }\u24180?x})") << "年x";
+    QTest::newRow("skipping stops at a group end") << QByteArray(R"({\rtf1\uc3{\u24180 a}b})") << "年b";
+    QTest::newRow("fallback after a line break") << QByteArray("{\\rtf1\\u24180\r\n?x}") << "年x";
+    QTest::newRow("fallback past a paragraph") << QByteArray(R"({\rtf1\uc2\u24180?\par x})") << "年x";
+    QTest::newRow("no number") << QByteArray(R"({\rtf1 a\u b\u-c})") << "ab-c";
+    QTest::newRow("CR, LF and CR LF are line breaks")
+            << QByteArray(R"({\rtf1\uc0 a\u13\u10 b\u10 c\u13 d})") << QStringLiteral("a\u2028b\u2028c\u2028d");
+    QTest::newRow("escaped CR LF is a line break") << QByteArray(R"({\rtf1 a\'0d\'0ab})") << QStringLiteral("a\u2028b");
+    QTest::newRow("lone high surrogate before a pair")
+            << QByteArray(R"({\rtf1\ansicpg936 \u-10179?\'d7\'d4})") << QStringLiteral("\uFFFD自");
+}
+
+void RtfTextTest::hostileInput_data()
+{
+    addColumns();
+    const QByteArray digits(200, '9');
+    QTest::newRow("missing final brace") << QByteArray(R"({\rtf1 a{\b b)") << "ab";
+    QTest::newRow("missing brace in a table") << QByteArray(R"({\rtf1{\fonttbl{\f0 A;)") << "";
+    // Word and LibreOffice end the document at the brace; the rest of the
+    // file is no less the user's.
+    QTest::newRow("unbalanced close") << QByteArray(R"({\rtf1 a}}b)") << "ab";
+    QTest::newRow("stray brace, then more groups")
+            << QByteArray(R"({\rtf1{\b a}}} b\par{\i c}\'41})") << "a b\ncA";
+    QTest::newRow("second document") << QByteArray(R"({\rtf1 a}b{\rtf1 c})") << "abc";
+    QTest::newRow("text before the first group") << QByteArray(R"(x\par{\rtf1 a})") << "a";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("100000 nested groups")
+            << "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "y}" << "xy";
+    QTest::newRow("text and words past the depth limit")
+            << "{\\rtf1 " + QByteArray(1500, '{') + "\\b a{\\*\\x b}{\\fonttbl c}" + QByteArray(1500, '}') + "d}"
+            << "abcd";
+    QTest::newRow("200-digit parameters") << "{\\rtf1\\fs" + digits + " a\\f-" + digits + " b\\cf" + digits + " c}"
+                                          << "abc";
+    QTest::newRow("200-digit unicode") << "{\\rtf1\\u" + digits + "?x}" << QStringLiteral("\uFFFDx");
+    QTest::newRow("binary past the end") << QByteArray(R"({\rtf1 a\bin999 xyz)") << "a";
+    QTest::newRow("negative binary") << QByteArray(R"({\rtf1 a\bin-5 b})") << "ab";
+    QTest::newRow("huge uc") << QByteArray(R"({\rtf1{\uc2147483647\u24180 lost}after})") << "年after";
+    QTest::newRow("200-digit uc") << "{\\rtf1{\\uc" + digits + "\\u24180 lost}after}" << "年after";
+    QTest::newRow("negative uc") << QByteArray(R"({\rtf1\uc-4\u24180 x})") << "年x";
+    QTest::newRow("escape at the end") << QByteArray(R"({\rtf1 a\')") << "a";
+    QTest::newRow("escape with non-hex digits") << QByteArray(R"({\rtf1 a\'zzb\'4})") << "azzb4";
+    QTest::newRow("NUL bytes") << bytes("{\\rtf1 a\0b\\'00c\\u0?d}") << "abcd";
+    QTest::newRow("odd font and colour numbers")
+            << QByteArray(R"({\rtf1{\fonttbl{\f-5 A;}{\f2147483647 B;}}{\colortbl;})"
+                          R"(\f-5 x\f99 y\f2147483647 z\cf-1 u\cf2147483647 v\highlight-3 w})")
+            << "xyzuvw";
+    QTest::newRow("40-letter word") << "{\\rtf1 a\\" + QByteArray(40, 'q') + " b}" << "ab";
+    QTest::newRow("star at the end") << QByteArray(R"({\rtf1 a{\*)") << "a";
+}
+
+// Long text reaches the document in parts; no part may split a character.
+void RtfTextTest::longText_data()
+{
+    addColumns();
+    const QByteArray zidong("\xd7\xd4\xb6\xaf"); // 自动 in code page 936
+    QTest::newRow("ASCII") << "{\\rtf1 " + QByteArray(200000, 'x') + "}" << QString(200000, u'x');
+    QTest::newRow("double bytes and blanks") << "{\\rtf1\\ansicpg936 " + (zidong + ' ').repeated(50000) + "}"
+                                             << QStringLiteral("自动 ").repeated(50000);
+    QTest::newRow("double bytes only") << "{\\rtf1\\ansicpg936 " + zidong.repeated(50000) + "}"
+                                       << QStringLiteral("自动").repeated(50000);
+    QTest::newRow("lead byte at a part's end") << "{\\rtf1\\ansicpg936 " + ("." + zidong.repeated(40000)) + "}"
+                                               << u'.' + QStringLiteral("自动").repeated(40000);
+    QTest::newRow("escapes") << "{\\rtf1\\ansicpg936 " + QByteArray("\\'d7\\'d4").repeated(40000) + "}"
+                             << QStringLiteral("自").repeated(40000);
+    QTest::newRow("runs") << "{\\rtf1 " + QByteArray("{\\b a}b").repeated(40000) + "}"
+                          << QStringLiteral("ab").repeated(40000);
+}
+
+void RtfTextTest::leavesUndoAsItWas()
+{
+    QTextDocument document;
+    RtfImport::read(R"({\rtf1 a\par b})", QTextCursor(&document), TextFormats::WithCharacterFormats);
+    QVERIFY(document.isUndoRedoEnabled());
+    QVERIFY(!document.isUndoAvailable());
+    QCOMPARE(document.blockCount(), 2);
+}
+
+QTEST_MAIN(RtfTextTest)
+
+#include "tst_rtf_text.moc"

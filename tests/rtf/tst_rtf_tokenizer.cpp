@@ -1,0 +1,115 @@
+#include "rtf/RtfTokenizer.h"
+
+#include <QStringList>
+#include <QTest>
+
+namespace {
+
+// One line per token, e.g. "{", "w:fs24", "s:~", "t:abc", "x:d7", "b:xyz".
+QString describe(const QByteArray &input)
+{
+    QStringList tokens;
+    RtfTokenizer tokenizer(input);
+    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next()) {
+        const QString data = QString::fromLatin1(token.data.data(), token.data.size());
+        switch (token.kind) {
+        case RtfToken::Kind::GroupOpen:
+            tokens << QStringLiteral("{");
+            break;
+        case RtfToken::Kind::GroupClose:
+            tokens << QStringLiteral("}");
+            break;
+        case RtfToken::Kind::ControlWord:
+            tokens << QStringLiteral("w:") + data
+                            + (token.hasParameter ? QString::number(token.parameter) : QString());
+            break;
+        case RtfToken::Kind::ControlSymbol:
+            tokens << QStringLiteral("s:") + data;
+            break;
+        case RtfToken::Kind::Text:
+            tokens << QStringLiteral("t:") + data;
+            break;
+        case RtfToken::Kind::Byte:
+            tokens << QStringLiteral("x:%1").arg(token.byte, 2, 16, QLatin1Char('0'));
+            break;
+        case RtfToken::Kind::Binary:
+            tokens << QStringLiteral("b:") + data;
+            break;
+        case RtfToken::Kind::End:
+            break;
+        }
+    }
+    return tokens.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class RtfTokenizerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tokens_data();
+    void tokens();
+    void endRepeats();
+};
+
+void RtfTokenizerTest::tokens_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray digits(200, '9');
+
+    // Groups, words and their delimiters
+    QTest::newRow("groups and words") << QByteArray(R"({\rtf1\ansi x})") << "{|w:rtf1|w:ansi|t:x|}";
+    QTest::newRow("one space delimits") << QByteArray(R"(\b  two)") << "w:b|t: two";
+    QTest::newRow("other characters delimit and stay") << QByteArray(R"(\par;\tab.)") << "w:par|t:;|w:tab|t:.";
+    QTest::newRow("negative parameter") << QByteArray(R"(\li-720 x)") << "w:li-720|t:x";
+    QTest::newRow("hyphen without digits is text") << QByteArray(R"(\b-x)") << "w:b|t:-x";
+    QTest::newRow("parameter clamps") << "\\fs" + digits + " x" << "w:fs2147483647|t:x";
+    QTest::newRow("negative parameter clamps") << "\\fs-" + digits + "x" << "w:fs-2147483647|t:x";
+    QTest::newRow("word capped at 32 letters")
+            << "\\" + QByteArray(40, 'a') + "7 x" << "w:" + QString(32, QLatin1Char('a')) + "7|t:x";
+    QTest::newRow("mixed-case word") << QByteArray(R"(\clFitText x)") << "w:clFitText|t:x";
+
+    // Symbols and escapes
+    QTest::newRow("control symbols") << QByteArray(R"(\\\{\}\~\-\_\*\:)") << "s:\\|s:{|s:}|s:~|s:-|s:_|s:*|s::";
+    QTest::newRow("symbols take no delimiter") << QByteArray(R"(\~ x)") << "s:~|t: x";
+    QTest::newRow("backslash before a line break") << QByteArray("a\\\nb") << "t:a|s:\n|t:b";
+    QTest::newRow("hex bytes, either case") << QByteArray(R"(\'d7\'D4x)") << "x:d7|x:d4|t:x";
+    QTest::newRow("hex needs two digits") << QByteArray(R"(\'zz\'4)") << "t:zz|t:4";
+    QTest::newRow("hex cut off at the end") << QByteArray(R"(a\')") << "t:a";
+    QTest::newRow("backslash at the end") << QByteArray("a\\") << "t:a";
+
+    // Text
+    QTest::newRow("CR, LF and NUL are not text") << QByteArray("a\r\nb\0c\rd", 8) << "t:a|t:b|t:c|t:d";
+    QTest::newRow("text keeps high bytes") << QByteArray("\xd7\xd4 ok") << QString::fromLatin1("t:\xd7\xd4 ok");
+
+    // Binary data
+    QTest::newRow("binary holds braces and backslashes") << QByteArray(R"(\bin4 }{\xy)") << "b:}{\\x|t:y";
+    QTest::newRow("binary past the end is cut") << QByteArray(R"(\bin99 abc)") << "b:abc";
+    QTest::newRow("negative binary length") << QByteArray(R"(\bin-5 ab)") << "b:|t:ab";
+    QTest::newRow("clamped binary length") << "\\bin" + digits + " ab" << "b:ab";
+    QTest::newRow("binary without length") << QByteArray(R"(\bin ab)") << "b:|t:ab";
+}
+
+void RtfTokenizerTest::tokens()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, expected);
+    QCOMPARE(describe(input), expected);
+}
+
+void RtfTokenizerTest::endRepeats()
+{
+    RtfTokenizer tokenizer("{}");
+    tokenizer.next();
+    tokenizer.next();
+    QCOMPARE(tokenizer.next().kind, RtfToken::Kind::End);
+    QCOMPARE(tokenizer.next().kind, RtfToken::Kind::End);
+}
+
+QTEST_APPLESS_MAIN(RtfTokenizerTest)
+
+#include "tst_rtf_tokenizer.moc"
