@@ -1,5 +1,7 @@
 #include "codeview/ParagraphLimits.h"
 
+#include "rtf/ParagraphBudget.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -53,14 +55,14 @@ std::vector<Split> splitsOf(const QString &text)
 
 void ParagraphLimits::groupLines(QString &text)
 {
-    const qsizetype lines = text.count(u'\n') + 1;
-    if (lines <= MaxCount)
+    // Most files stay within the budget; they are left as they are.
+    const qsizetype lineEnds = text.count(u'\n');
+    if (lineEnds <= ParagraphBudget::OwnParagraphs)
         return;
-    const qsizetype perParagraph = (lines + MaxCount - 1) / MaxCount;
-    qsizetype line = 0;
+    ParagraphBudget budget;
     char16_t *const data = reinterpret_cast<char16_t *>(text.data());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (data[i] == u'\n' && ++line % perParagraph != 0)
+        if (data[i] == u'\n' && !budget.startsParagraph())
             data[i] = QChar::LineSeparator;
     }
 }
@@ -69,8 +71,6 @@ std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document)
 {
     std::vector<int> continuations;
     QTextCursor cursor(&document);
-    // A view showing the document catches up once.
-    cursor.beginEditBlock();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.length() - 1 <= MaxLength)
             continue;
@@ -94,7 +94,6 @@ std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document)
                 continuations.push_back(block.position());
         }
     }
-    cursor.endEditBlock();
     return continuations;
 }
 

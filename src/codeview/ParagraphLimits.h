@@ -8,16 +8,15 @@ class QTextDocument;
 
 // Qt lays a paragraph out as a whole, in time that grows faster than its
 // length, and each paragraph costs a document about a hundred bytes. These
-// keep the paragraphs of a loaded file short and not too many, without
-// changing the text that a copy gives.
+// keep the paragraphs of a loaded file short and, with ParagraphBudget, not
+// too many, without changing the text that a copy gives.
 class ParagraphLimits
 {
 public:
     static constexpr int MaxLength = 16384;
-    static constexpr qsizetype MaxCount = qsizetype(1) << 20;
 
-    // Past MaxCount lines, lines share paragraphs, parted by line separators
-    // (which copy as line breaks). `text` has its lines parted by '\n'.
+    // Lines share paragraphs as ParagraphBudget has it, parted by line
+    // separators. `text` has its lines parted by '\n'.
     static void groupLines(QString &text);
 
     // Shows each paragraph longer than MaxLength as several: parted at a

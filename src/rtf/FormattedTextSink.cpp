@@ -43,13 +43,7 @@ constexpr qsizetype PieceLength = qsizetype(1) << 16;
 FormattedTextSink::FormattedTextSink(const QTextCursor &at)
     : cursor_(at)
 {
-    cursor_.beginEditBlock();
     pending_.reserve(PieceLength + 1);
-}
-
-FormattedTextSink::~FormattedTextSink()
-{
-    cursor_.endEditBlock();
 }
 
 void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
@@ -116,7 +110,7 @@ size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) co
 
 void FormattedTextSink::endParagraph(Qt::Alignment alignment)
 {
-    if (++breaks_ > MaxParagraphs && breaks_ % ParagraphsPerShared != 0) {
+    if (!budget_.startsParagraph()) {
         pending_ += QChar::LineSeparator;
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rtf/ParagraphBudget.h"
 #include "rtf/TextFormats.h"
 #include "rtf/RtfSink.h"
 #include "rtf/RtfTextFormat.h"
@@ -18,14 +19,8 @@ public:
     // one with every run: text in formats past this many is left plain.
     static constexpr size_t MaxFormats = 4096;
 
-    // Each paragraph costs a document about a hundred bytes. Past this
-    // many, paragraphs share one, parted by line separators.
-    static constexpr int MaxParagraphs = 1 << 19;
-    static constexpr int ParagraphsPerShared = 64;
-
-    // The text goes in at `at`, in one edit that ends with the sink.
+    // The text goes in at `at`; the caller makes that one edit.
     explicit FormattedTextSink(const QTextCursor &at);
-    ~FormattedTextSink() override;
 
     void addText(QStringView text, const RtfTextFormat &format) override;
     void endParagraph(Qt::Alignment alignment) override;
@@ -52,6 +47,6 @@ private:
     std::unordered_map<RtfTextFormat, int, FormatHash> indexes_;
     RtfTextFormat lastFormat_; // plain,
     int lastIndex_ = -1;       // which has none
-    qsizetype breaks_ = 0; // paragraph ends seen
-    int paragraph_ = 0;    // of the document, which counts shared ones once
+    ParagraphBudget budget_;
+    int paragraph_ = 0; // of the document, which counts shared ones once
 };

@@ -7,7 +7,6 @@
 void TextFormats::applyTo(QTextDocument &document, int start, Placement placement) const
 {
     QTextCursor cursor(&document);
-    cursor.beginEditBlock();
     const int firstParagraph = document.findBlock(start).blockNumber();
     for (const Alignment &paragraph : alignments) {
         QTextBlockFormat format;
@@ -21,5 +20,4 @@ void TextFormats::applyTo(QTextDocument &document, int start, Placement placemen
             cursor.setCharFormat(formats.at(run.format));
         }
     }
-    cursor.endEditBlock();
 }

@@ -37,9 +37,8 @@ struct TextFormats
     // the text starts in is 0.
     std::vector<Alignment> alignments;
 
-    // Gives the document that holds the text from `start` on, in one edit,
-    // the paragraph alignments, and the character formats unless the caller
-    // shows them another way. Its undo stack records the edit unless the
-    // caller turned recording off.
+    // Gives the document that holds the text from `start` on the paragraph
+    // alignments, and the character formats unless the caller shows them
+    // another way.
     void applyTo(QTextDocument &document, int start, Placement placement) const;
 };

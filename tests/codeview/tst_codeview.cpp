@@ -54,6 +54,8 @@ private slots:
     void unreadableFileEmptiesTheView();
     void copyPlacesPlainTextAndKeepsSelection();
     void readOnlySurvivesALoad();
+    void loadIsNoEditToUndo_data();
+    void loadIsNoEditToUndo();
 
 private:
     QTemporaryDir m_dir;
@@ -341,6 +343,35 @@ void CodeViewTest::readOnlySurvivesALoad()
     QVERIFY(view.isReadOnly());
     QVERIFY(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QCOMPARE(view.font().pixelSize(), 13);
+}
+
+void CodeViewTest::loadIsNoEditToUndo_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << QByteArray("a\r\nb");
+    QTest::newRow("rich") << QByteArray("{\\rtf1 a\\par {\\b b}}");
+}
+
+// What the user types into the explanation can be undone, but undoing never
+// takes the loaded text away.
+void CodeViewTest::loadIsNoEditToUndo()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(Fixture::writeFile(QStringLiteral("a.hlp"), bytes));
+    CodeView view(CodeView::Editable);
+    view.setPlainText(QStringLiteral("before"));
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.hlp")), QString());
+    QTextDocument *document = view.document();
+    QVERIFY(document->isUndoRedoEnabled());
+    QVERIFY(!document->isUndoAvailable());
+    QCOMPARE(document->blockCount(), 2);
+
+    view.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&view, QStringLiteral("c"));
+    QCOMPARE(view.toPlainText(), QStringLiteral("a\nbc"));
+    document->undo();
+    QCOMPARE(view.toPlainText(), QStringLiteral("a\nb"));
+    QVERIFY(!document->isUndoAvailable());
 }
 
 QTEST_MAIN(CodeViewTest)

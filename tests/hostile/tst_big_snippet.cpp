@@ -113,7 +113,7 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable()
     QFETCH(bool, rich);
     const int lines = writeBigSnippet(rich);
     ProgramWindows windows;
-        QString explanation;
+    QString explanation;
     ModalWatcher watcher([&](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             box->done(QMessageBox::Ok);

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/ParagraphLimits.h"
+#include "rtf/ParagraphBudget.h"
 #include "system/FileContent.h"
 
 #include <QClipboard>
@@ -156,11 +157,13 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QFETCH(QString, text);
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-        ModalWatcher watcher;
+    ModalWatcher watcher;
     QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
 
     const QTextDocument *document = windows.classicView()->document();
-    QVERIFY(document->blockCount() <= ParagraphLimits::MaxCount);
+    // Paragraphs split for length come on top of those the budget allows.
+    QVERIFY(document->blockCount()
+            <= ParagraphBudget::maxParagraphs(text.count(u'\n')) + text.size() / (ParagraphLimits::MaxLength / 2));
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         QVERIFY(block.length() <= ParagraphLimits::MaxLength + 1);
     const QString firstLine = windows.classicView()->firstLine();

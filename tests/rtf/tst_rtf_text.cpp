@@ -49,7 +49,6 @@ private slots:
     void hostileInput() { checkText(); }
     void longText_data();
     void longText() { checkText(); }
-    void leavesUndoAsItWas();
 
 private:
     void checkText();
@@ -249,15 +248,6 @@ void RtfTextTest::longText_data()
                              << QStringLiteral("自").repeated(40000);
     QTest::newRow("runs") << "{\\rtf1 " + QByteArray("{\\b a}b").repeated(40000) + "}"
                           << QStringLiteral("ab").repeated(40000);
-}
-
-void RtfTextTest::leavesUndoAsItWas()
-{
-    QTextDocument document;
-    RtfImport::read(R"({\rtf1 a\par b})", QTextCursor(&document), TextFormats::WithCharacterFormats);
-    QVERIFY(document.isUndoRedoEnabled());
-    QVERIFY(!document.isUndoAvailable());
-    QCOMPARE(document.blockCount(), 2);
 }
 
 QTEST_MAIN(RtfTextTest)
