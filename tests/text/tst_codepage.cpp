@@ -1,6 +1,10 @@
 #include "text/CodePage.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <cerrno>
+#include <iconv.h>
+#include <map>
 
 class CodePageTest : public QObject
 {
@@ -11,7 +15,91 @@ private slots:
     void codePageRoundTrip();
     void otherCodePages_data();
     void otherCodePages();
+    void gbkAgainstIconv();
 };
+
+namespace {
+
+// Where our code page 936 deliberately differs from glibc's: the user-defined
+// areas, which glibc leaves undecoded and Windows gives Private Use, row by
+// row. Pair (lead << 8 | trail) to character.
+std::map<int, char16_t> userDefinedPairs()
+{
+    struct Area
+    {
+        int firstLead, lastLead, firstTrail, lastTrail;
+        char16_t first;
+    };
+    const Area areas[] = {
+        {0xAA, 0xAF, 0xA1, 0xFE, 0xE000},
+        {0xF8, 0xFE, 0xA1, 0xFE, 0xE234},
+        {0xA1, 0xA7, 0x40, 0xA0, 0xE4C6},
+    };
+    std::map<int, char16_t> pairs;
+    for (const Area &area : areas) {
+        char16_t next = area.first;
+        for (int lead = area.firstLead; lead <= area.lastLead; ++lead) {
+            for (int trail = area.firstTrail; trail <= area.lastTrail; ++trail) {
+                if (trail != 0x7F)
+                    pairs[lead << 8 | trail] = next++;
+            }
+        }
+    }
+    return pairs;
+}
+
+// glibc's CP936 a character at a time, with our rule for bad bytes (one
+// U+FFFD, then on after the first byte) and the exceptions above.
+class IconvGbk
+{
+public:
+    IconvGbk() : handle_(iconv_open("UTF-16LE", "CP936")), exceptions_(userDefinedPairs()) {}
+    ~IconvGbk() { iconv_close(handle_); }
+    IconvGbk(const IconvGbk &) = delete;
+    IconvGbk &operator=(const IconvGbk &) = delete;
+
+    bool isOpen() const { return handle_ != iconv_t(-1); }
+    const std::map<int, char16_t> &exceptions() const { return exceptions_; }
+
+    // The one character that the bytes start with, and how many
+    // bytes it takes; 0 bytes where iconv finds none.
+    std::pair<char16_t, size_t> next(QByteArrayView bytes) const
+    {
+        iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        char16_t unit = 0;
+        char *in = const_cast<char *>(bytes.data());
+        size_t inLeft = size_t(bytes.size());
+        char *out = reinterpret_cast<char *>(&unit);
+        size_t outLeft = sizeof unit;
+        iconv(handle_, &in, &inLeft, &out, &outLeft);
+        return {unit, outLeft == 0 ? size_t(bytes.size()) - inLeft : 0};
+    }
+
+    QString decode(QByteArrayView bytes) const
+    {
+        QString text;
+        while (!bytes.isEmpty()) {
+            if (bytes.size() > 1) {
+                const auto found = exceptions_.find(uchar(bytes[0]) << 8 | uchar(bytes[1]));
+                if (found != exceptions_.end()) {
+                    text += QChar(found->second);
+                    bytes = bytes.sliced(2);
+                    continue;
+                }
+            }
+            const auto [unit, size] = next(bytes);
+            text += size ? QChar(unit) : QChar::ReplacementCharacter;
+            bytes = bytes.sliced(qMax<size_t>(size, 1));
+        }
+        return text;
+    }
+
+private:
+    iconv_t handle_;
+    std::map<int, char16_t> exceptions_;
+};
+
+} // namespace
 
 void CodePageTest::codePageRoundTrip_data()
 {
@@ -89,6 +177,55 @@ void CodePageTest::otherCodePages()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(CodePage::decode(bytes, codePage), text);
+}
+
+void CodePageTest::gbkAgainstIconv()
+{
+    const IconvGbk iconvGbk;
+    QVERIFY(iconvGbk.isOpen());
+
+    for (int byte = 0; byte < 256; ++byte) {
+        const char single = char(byte);
+        QCOMPARE(CodePage::decode(QByteArrayView(&single, 1), CodePage::Gbk),
+                 iconvGbk.decode(QByteArrayView(&single, 1)));
+    }
+
+    int pairsIconvLacks = 0;
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int trail = 0; trail < 256; ++trail) {
+            const char pair[2] = {char(lead), char(trail)};
+            const QByteArrayView bytes(pair, 2);
+            const auto [unit, size] = iconvGbk.next(bytes);
+            const bool exception = iconvGbk.exceptions().count(lead << 8 | trail) > 0;
+            if (exception) {
+                // Only pairs that glibc cannot read may differ.
+                QCOMPARE(size, size_t(0));
+                ++pairsIconvLacks;
+            }
+            const char16_t expected = exception ? iconvGbk.exceptions().at(lead << 8 | trail)
+                                      : size == 2 ? unit
+                                                  : 0;
+            if (CodePage::gbkPair(uchar(lead), uchar(trail)) != expected)
+                QFAIL(qPrintable(QString::asprintf("gbkPair %02X %02X", lead, trail)));
+            if (CodePage::decode(bytes, CodePage::Gbk) != iconvGbk.decode(bytes))
+                QFAIL(qPrintable(QString::asprintf("decode %02X %02X", lead, trail)));
+        }
+    }
+    QCOMPARE(pairsIconvLacks, 564 + 658 + 672);
+
+    // Longer strings, from bytes that make lead and trail bytes meet in
+    // every way, cut-off ends among them.
+    static const char alphabet[] = "\x00\x20\x40\x7e\x7f\x80\x81\xa1\xa7\xa0\xaa\xb0\xd7\xf8\xfe\xff" "a";
+    QRandomGenerator random(936);
+    for (int sample = 0; sample < 5000; ++sample) {
+        QByteArray bytes(random.bounded(1, 40), Qt::Uninitialized);
+        for (char &byte : bytes) {
+            byte = random.bounded(2) ? char(random.bounded(256))
+                                     : alphabet[random.bounded(int(sizeof alphabet - 1))];
+        }
+        if (CodePage::decode(bytes, CodePage::Gbk) != iconvGbk.decode(bytes))
+            QFAIL(qPrintable("decode " + bytes.toHex(' ')));
+    }
 }
 
 QTEST_GUILESS_MAIN(CodePageTest)
