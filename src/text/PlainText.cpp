@@ -1,0 +1,86 @@
+#include "text/PlainText.h"
+
+#include "text/CodePage.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr unsigned char bom[] = {0xEF, 0xBB, 0xBF};
+
+// The length of the well-formed sequence at `in` whose first byte is not
+// ASCII, or 0.
+size_t sequenceLength(const unsigned char *in, const unsigned char *end)
+{
+    const unsigned char lead = in[0];
+    // The second byte's range narrows for some lead bytes; that is what
+    // rules out overlong forms, surrogates and characters past U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (size_t(end - in) < length || in[1] < low || in[1] > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i) {
+        if (in[i] < 0x80 || in[i] > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+} // namespace
+
+bool PlainText::hasUtf8Bom(QByteArrayView bytes)
+{
+    return bytes.size() >= 3 && memcmp(bytes.data(), bom, sizeof bom) == 0;
+}
+
+bool PlainText::isUtf8(QByteArrayView bytes)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = in + bytes.size();
+    bool nonAscii = false;
+    while (in < end) {
+        // Files are mostly ASCII markup, so it goes eight bytes at a time.
+        if (end - in >= 8) {
+            std::uint64_t word;
+            memcpy(&word, in, sizeof word);
+            if ((word & 0x8080808080808080u) == 0) {
+                in += 8;
+                continue;
+            }
+        }
+        if (*in < 0x80) {
+            ++in;
+            continue;
+        }
+        const size_t length = sequenceLength(in, end);
+        if (length == 0)
+            return false;
+        nonAscii = true;
+        in += length;
+    }
+    return nonAscii;
+}
+
+QString PlainText::decode(QByteArrayView bytes)
+{
+    if (hasUtf8Bom(bytes))
+        return QString::fromUtf8(bytes.sliced(sizeof bom));
+    if (isUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return CodePage::decode(bytes, CodePage::Gbk);
+}

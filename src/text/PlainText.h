@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Plain-text data files come in code page 936 or, from newer editors, in
+// UTF-8.
+namespace PlainText {
+
+// Whether the bytes start with the UTF-8 byte-order mark, EF BB BF.
+bool hasUtf8Bom(QByteArrayView bytes);
+
+// Whether the bytes are well-formed UTF-8 with at least one non-ASCII
+// character: no overlong forms, surrogates or characters past U+10FFFF.
+bool isUtf8(QByteArrayView bytes);
+
+// The text of a file: UTF-8 after a byte-order mark, which is left out, or
+// when isUtf8; otherwise code page 936.
+QString decode(QByteArrayView bytes);
+
+} // namespace PlainText
