@@ -3,7 +3,7 @@
 #include "codeview/LayoutFormats.h"
 #include "codeview/ParagraphLimits.h"
 
-#include "text/CodePage.h"
+#include "text/PlainText.h"
 #include "system/FileContent.h"
 #include "rtf/RtfImport.h"
 
@@ -23,7 +23,7 @@ constexpr qsizetype firstLineBytes = 4096;
 
 QString plainText(QByteArrayView bytes)
 {
-    QString text = CodePage::decode(bytes, CodePage::Gbk);
+    QString text = PlainText::decode(bytes);
     // CR LF and a lone CR end lines as LF does; one pass, in place.
     qsizetype from = text.indexOf(u'\r');
     if (from < 0)

@@ -2,6 +2,7 @@
 
 #include "rtf/FormattedTextSink.h"
 #include "rtf/RtfReader.h"
+#include "text/PlainText.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -11,7 +12,7 @@ namespace {
 // Editors that save UTF-8 put this mark first, also before rich text.
 QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
 {
-    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    return PlainText::hasUtf8Bom(bytes) ? bytes.sliced(3) : bytes;
 }
 
 } // namespace

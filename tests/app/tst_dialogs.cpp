@@ -62,6 +62,8 @@ private slots:
     void init();
     void explanationOfTheShownEffects_data();
     void explanationOfTheShownEffects();
+    void utf8SnippetFindsItsExplanation_data();
+    void utf8SnippetFindsItsExplanation();
     void noMatchKeepsWhatTheUserTyped();
     void missingExplanationReportsThenShows();
     void explanationKeys();
@@ -109,6 +111,24 @@ void DialogsTest::explanationOfTheShownEffects()
     windows.tabs()->setCurrentIndex(tab);
     QCOMPARE(explanationShown(windows), shown);
     QVERIFY(windows.find<ExplanationDialog>(QStringLiteral("IntroduceForm"))->isHidden());
+}
+
+void DialogsTest::utf8SnippetFindsItsExplanation_data()
+{
+    QTest::addColumn<QByteArray>("mark");
+    QTest::newRow("without a byte-order mark") << QByteArray();
+    QTest::newRow("with a byte-order mark") << QByteArray("\xEF\xBB\xBF");
+}
+
+// A snippet saved by a newer editor, in UTF-8: its title still matches.
+void DialogsTest::utf8SnippetFindsItsExplanation()
+{
+    QFETCH(QByteArray, mark);
+    QVERIFY(Fixture::writeFile(QStringLiteral("classic/autofresh.nls"),
+                               mark + QStringLiteral("自动刷新网页\n<meta>\n").toUtf8()));
+    ProgramWindows windows;
+    QCOMPARE(loadEntry(windows.classicView(), 4), QString());
+    QCOMPARE(explanationShown(windows), QStringLiteral("explanation 4\n"));
 }
 
 void DialogsTest::noMatchKeepsWhatTheUserTyped()

@@ -80,6 +80,11 @@ void CodeViewTest::loadsPlainText_data()
     QTest::newRow("empty") << QByteArray() << "" << "";
     QTest::newRow("empty first line") << QByteArray("\r\nx") << "\nx" << "";
     QTest::newRow("invalid bytes") << QByteArray("a\xff\xff" "b\xd7") << "a\uFFFD\uFFFDb\uFFFD" << "a\uFFFD\uFFFDb\uFFFD";
+    const QByteArray utf8Title = QStringLiteral("自动刷新网页").toUtf8();
+    QTest::newRow("UTF-8") << utf8Title + "\r\n<meta>\r\n" << "自动刷新网页\n<meta>\n" << "自动刷新网页";
+    QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + utf8Title + "\n" << "自动刷新网页\n" << "自动刷新网页";
+    QTest::newRow("rich text after the mark")
+            << QByteArray("\xEF\xBB\xBF{\\rtf1 {\\b bold}\\par next}") << "bold\nnext" << "bold";
 }
 
 void CodeViewTest::loadsPlainText()
