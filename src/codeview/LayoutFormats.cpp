@@ -61,5 +61,23 @@ void LayoutFormats::ensureFormats(const QTextBlock &block) const
 QRectF LayoutFormats::blockBoundingRect(const QTextBlock &block) const
 {
     ensureFormats(block);
-    return QPlainTextDocumentLayout::blockBoundingRect(block);
+    const QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
+    alignLines(block);
+    return rect;
+}
+
+// The plain layout gives every paragraph the document's options whenever it
+// lays one out, and the lines are aligned by those options as they are
+// painted and hit.
+void LayoutFormats::alignLines(const QTextBlock &block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    if (!format.hasProperty(QTextFormat::BlockAlignment))
+        return;
+    QTextLayout *const layout = block.layout();
+    if (layout->textOption().alignment() == format.alignment())
+        return;
+    QTextOption option = layout->textOption();
+    option.setAlignment(format.alignment());
+    layout->setTextOption(option);
 }

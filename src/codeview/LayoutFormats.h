@@ -10,7 +10,8 @@
 // when it is first laid out. The document then keeps each paragraph's text
 // in one piece, which a format change every few words would otherwise
 // split, and a load costs nothing for the paragraphs never shown. An edit
-// would not move the formats along.
+// would not move the formats along. Paragraphs show their alignment too,
+// which the plain layout leaves out.
 class LayoutFormats : public QPlainTextDocumentLayout
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
 private:
+    static void alignLines(const QTextBlock &block);
+
     std::vector<TextFormats::Run> runs_;
     QList<QTextCharFormat> formats_;
     std::vector<int> continuations_;

@@ -42,6 +42,7 @@ private slots:
     void firstLineWrapsAtTheShownSize();
     void firstParagraphKeepsItsAlignment_data();
     void firstParagraphKeepsItsAlignment();
+    void readOnlyShowsAlignment();
     void reloadPicksUpChanges();
     void newContentShowsFromItsTop_data();
     void newContentShowsFromItsTop();
@@ -204,6 +205,28 @@ void CodeViewTest::firstParagraphKeepsItsAlignment()
     QCOMPARE(view.toPlainText(), QStringLiteral("centred\nleft"));
     QCOMPARE(view.document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
     QCOMPARE(view.document()->lastBlock().blockFormat().alignment(), Qt::AlignLeft);
+}
+
+// Where each paragraph's first character is drawn, against the free room
+// of its line.
+void CodeViewTest::readOnlyShowsAlignment()
+{
+    QVERIFY(Fixture::writeFile(QStringLiteral("aligned.hlp"),
+                               "{\\rtf1\\qc centred\\par\\qr right\\par\\pard left\\par\\qc\\pard again left}"));
+    CodeView view(CodeView::ReadOnly);
+    view.resize(400, 300);
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("aligned.hlp")), QString());
+    const QList<qreal> wanted{0.5, 1, 0, 0};
+    QTextBlock block = view.document()->firstBlock();
+    for (const qreal share : wanted) {
+        QVERIFY(block.isValid());
+        view.document()->documentLayout()->blockBoundingRect(block);
+        const QTextLine line = block.layout()->lineAt(0);
+        const qreal room = line.width() - line.naturalTextWidth();
+        QVERIFY2(room > 100, qPrintable(block.text()));
+        QVERIFY2(qAbs(line.cursorToX(0) - line.x() - share * room) < 2, qPrintable(block.text()));
+        block = block.next();
+    }
 }
 
 void CodeViewTest::reloadPicksUpChanges()
