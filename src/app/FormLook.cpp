@@ -15,6 +15,8 @@ void FormLook::apply(QWidget *form)
 {
     static const QIcon windowIcon{QPixmap(window_icon)};
     form->setWindowIcon(windowIcon);
+    // The forms were drawn with this face at 11 pixels, and their layout
+    // keeps its sizes; elsewhere fontconfig stands in for it.
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     // Crisp like the bitmap font the forms were drawn with. The light

@@ -76,6 +76,8 @@ CodeView::CodeView(Mode mode, QWidget *parent)
         document->setDocumentLayout(m_layoutFormats);
         setDocument(document);
     }
+    // The face the program has always asked for; where it is missing,
+    // fontconfig's choice for it keeps plain text's size, 13 pixels.
     QFont plain(QStringLiteral("MS Sans Serif"));
     plain.setPixelSize(13);
     setFont(plain);
