@@ -7,7 +7,6 @@
 #include "ShownFormats.h"
 
 #include <QFile>
-#include <QFontInfo>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -98,16 +97,17 @@ struct Shown
     QString monospace;
 };
 
-// The text the view shows in bold and in a fixed-pitch font.
+// The text the view shows in bold and in a fixed-pitch font. The format
+// the reader set is what counts: the face fontconfig picks for it depends
+// on the fonts installed and need not say it is fixed-pitch.
 Shown boldAndMonospace(const QTextDocument &document)
 {
     Shown shown;
     for (const ShownPiece &piece : shownPieces(document)) {
         if (piece.format.fontWeight() >= QFont::Bold)
             shown.bold += piece.text;
-        QFont font = document.defaultFont();
-        font = piece.format.font().resolve(font);
-        if (QFontInfo(font).fixedPitch())
+        // QFont::fixedPitch() gives what was asked for, not what was found.
+        if (piece.format.font().resolve(document.defaultFont()).fixedPitch())
             shown.monospace += piece.text;
     }
     return shown;
