@@ -1,26 +1,18 @@
 #!/usr/bin/env bash
 # Has LibreOffice Writer and pandoc write RTF from the documents here, has
 # LibreOffice extract the text of each RTF file, and runs the comparison
-# (the test program given as the argument) on them. Installs the two tools
-# when missing; exits 77, for skipped, when they cannot be had.
+# (the test program given as the argument) on them. scripts/setup.sh --tests
+# installs the two tools; without them this exits 77, for skipped.
 set -euo pipefail
 compare=$1
 sources=$(cd "$(dirname "$0")" && pwd)
 
-as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo -n "$@"; fi
-}
-
 missing=()
-command -v soffice >/dev/null || missing+=(libreoffice-writer-nogui)
+command -v soffice >/dev/null || missing+=(soffice)
 command -v pandoc >/dev/null || missing+=(pandoc)
 if [ "${#missing[@]}" -gt 0 ]; then
-    echo "installing ${missing[*]}"
-    if ! { as_root apt-get update -qq &&
-           as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; }; then
-        echo "SKIPPED: cannot install ${missing[*]}"
-        exit 77
-    fi
+    echo "SKIPPED: ${missing[*]} not installed; scripts/setup.sh --tests installs them"
+    exit 77
 fi
 
 work=$(mktemp -d)
