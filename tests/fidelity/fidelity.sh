@@ -15,6 +15,14 @@ if [ "${#missing[@]}" -gt 0 ]; then
     exit 77
 fi
 
+# Runs a tool with a bound; a run cut short names the tool.
+bounded() {
+    local status=0
+    timeout 600 "$@" || status=$?
+    [ "$status" -ne 124 ] || echo "FAIL: $1 did not finish within 600 s"
+    return "$status"
+}
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A profile of its own, so that no running LibreOffice is disturbed.
@@ -24,11 +32,11 @@ cd "$work"
 cp "$sources"/zh.html "$sources"/en.html .
 
 # An HTML source opens as a web document unless the filter is named.
-timeout 600 soffice --headless --convert-to 'rtf:Rich Text Format' zh.html en.html
+bounded soffice --headless --convert-to 'rtf:Rich Text Format' zh.html en.html
 for language in zh en; do
     mv "$language.rtf" "libreoffice-$language.rtf"
-    pandoc -f html -t rtf -s "$language.html" -o "pandoc-$language.rtf"
+    bounded pandoc -f html -t rtf -s "$language.html" -o "pandoc-$language.rtf"
 done
-timeout 600 soffice --headless --convert-to 'txt:Text (encoded):UTF8' ./*.rtf
+bounded soffice --headless --convert-to 'txt:Text (encoded):UTF8' ./*.rtf
 
 FIDELITY_DIR=$work "$compare"
