@@ -14,7 +14,7 @@ packages=(
 case "${1:-}" in
 --tests)
     packages+=(xvfb xauth xclip xdotool x11-utils imagemagick clang libclang-rt-14-dev
-               desktop-file-utils appstream)
+               desktop-file-utils appstream libreoffice-writer-nogui pandoc)
     ;;
 --bench)
     packages+=(libbenchmark-dev unrtf xvfb xdotool x11-utils dbus-daemon)

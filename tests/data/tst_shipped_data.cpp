@@ -7,7 +7,6 @@
 #include "ShownFormats.h"
 
 #include <QFile>
-#include <QFontInfo>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -64,12 +63,16 @@ bool onlyCrLf(const QByteArray &bytes)
     return true;
 }
 
-void verifyPlainText(const QByteArray &bytes)
+// What is wrong with a plain text file; empty when nothing is.
+QString plainTextFault(const QByteArray &bytes)
 {
-    QVERIFY(!bytes.isEmpty());
-    QVERIFY2(!CodePage::decode(bytes, CodePage::Gbk).contains(QChar::ReplacementCharacter),
-             "not valid code page 936");
-    QVERIFY2(onlyCrLf(bytes), "line breaks other than CR LF");
+    if (bytes.isEmpty())
+        return QStringLiteral("empty");
+    if (CodePage::decode(bytes, CodePage::Gbk).contains(QChar::ReplacementCharacter))
+        return QStringLiteral("not valid code page 936");
+    if (!onlyCrLf(bytes))
+        return QStringLiteral("line breaks other than CR LF");
+    return {};
 }
 
 bool isAscii(const QByteArray &bytes)
@@ -98,16 +101,17 @@ struct Shown
     QString monospace;
 };
 
-// The text the view shows in bold and in a fixed-pitch font.
+// The text the view shows in bold and in a fixed-pitch font. The format
+// the reader set is what counts: the face fontconfig picks for it depends
+// on the fonts installed and need not say it is fixed-pitch.
 Shown boldAndMonospace(const QTextDocument &document)
 {
     Shown shown;
     for (const ShownPiece &piece : shownPieces(document)) {
         if (piece.format.fontWeight() >= QFont::Bold)
             shown.bold += piece.text;
-        QFont font = document.defaultFont();
-        font = piece.format.font().resolve(font);
-        if (QFontInfo(font).fixedPitch())
+        // QFont::fixedPitch() gives what was asked for, not what was found.
+        if (piece.format.font().resolve(document.defaultFont()).fixedPitch())
             shown.monospace += piece.text;
     }
     return shown;
@@ -140,7 +144,7 @@ void ShippedDataTest::snippet()
     QVERIFY2(bytes.startsWith(title + "\r\n"), entry.snippetFile);
     QVERIFY(bytes.size() > title.size() + 2);
     QVERIFY(!QChar::isSpace(uchar(bytes.at(title.size() + 2))));
-    verifyPlainText(bytes);
+    QCOMPARE(plainTextFault(bytes), QString());
 
     CodeView view(CodeView::ReadOnly);
     view.resize(800, 600);
@@ -167,7 +171,7 @@ void ShippedDataTest::explanation()
         QVERIFY(balancedGroups(bytes));
         QVERIFY(bytes.contains("\\ansicpg936"));
     } else {
-        verifyPlainText(bytes);
+        QCOMPARE(plainTextFault(bytes), QString());
         QVERIFY(bytes.startsWith(titleBytes(entry) + "\r\n"));
     }
 

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QTextBlock>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -25,18 +26,21 @@ QString shownLine(int number)
     return QStringLiteral("line %1: 刷新 <meta http-equiv=\"refresh\" content=\"60\">").arg(number, 8, 10, QChar(u'0'));
 }
 
-// The title, then numbered lines up to FileSize; returns the line count.
-int writeBigSnippet(bool rich)
+// The title, then numbered lines up to FileSize; the line count, or none
+// when the file could not be written.
+std::optional<int> writeBigSnippet(bool rich)
 {
     QFile file(snippet);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write the big file");
+        return std::nullopt;
+    const auto write = [&file](const QByteArray &bytes) { return file.write(bytes) == bytes.size(); };
     const QByteArray title("\xd7\xd4\xb6\xaf\xcb\xa2\xd0\xc2\xcd\xf8\xd2\xb3"); // 自动刷新网页
     const QByteArray refresh("\xcb\xa2\xd0\xc2");                                // 刷新
     const QByteArray escapedRefresh("\\'cb\\'a2\\'d0\\'c2");
-    file.write(rich ? "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fcharset134 SimSun;}}"
-                      "{\\colortbl;\\red255\\green0\\blue0;}\\f0 " + title + "\\par\r\n"
-                    : title + "\r\n");
+    if (!write(rich ? "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fcharset134 SimSun;}}"
+                          "{\\colortbl;\\red255\\green0\\blue0;}\\f0 " + title + "\\par\r\n"
+                    : title + "\r\n"))
+        return std::nullopt;
     int lines = 0;
     QByteArray chunk;
     while (file.size() + chunk.size() < FileSize) {
@@ -44,10 +48,11 @@ int writeBigSnippet(bool rich)
         chunk += rich ? "{\\b line " + number + ":} \\cf1 " + escapedRefresh
                             + "\\cf0  <meta http-equiv=\"refresh\" content=\"60\">\\par\r\n"
                       : "line " + number + ": " + refresh + " <meta http-equiv=\"refresh\" content=\"60\">\r\n";
-        if (chunk.size() > (1 << 20))
-            file.write(std::exchange(chunk, {}));
+        if (chunk.size() > (1 << 20) && !write(std::exchange(chunk, {})))
+            return std::nullopt;
     }
-    file.write(chunk + (rich ? "}" : ""));
+    if (!write(chunk + (rich ? "}" : "")) || !file.flush())
+        return std::nullopt;
     return lines;
 }
 
@@ -60,11 +65,12 @@ QString textAt(const QTextDocument &document, int position, int length)
     return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
 }
 
-// The most memory the process has held since the last call, in bytes.
-qint64 peakMemorySinceLastCall()
+// The most memory the process has held since the last call, in bytes;
+// none when the kernel does not tell or cannot start over.
+std::optional<qint64> peakMemorySinceLastCall()
 {
     QFile status(QStringLiteral("/proc/self/status"));
-    qint64 peak = -1;
+    std::optional<qint64> peak;
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray &line : status.readAll().split('\n')) {
             if (line.startsWith("VmHWM:"))
@@ -73,7 +79,7 @@ qint64 peakMemorySinceLastCall()
     }
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
     if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
-        qFatal("cannot reset the peak memory");
+        return std::nullopt;
     return peak;
 }
 
@@ -111,7 +117,9 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable_data()
 void BigSnippetTest::loadsAndLeavesTheWindowUsable()
 {
     QFETCH(bool, rich);
-    const int lines = writeBigSnippet(rich);
+    const std::optional<int> written = writeBigSnippet(rich);
+    QVERIFY2(written, "cannot write the big file");
+    const int lines = *written;
     ProgramWindows windows;
     QString explanation;
     ModalWatcher watcher([&](QWidget *modal) {
@@ -119,14 +127,17 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable()
             box->done(QMessageBox::Ok);
             return;
         }
-        explanation = modal->findChild<CodeView *>(QStringLiteral("richedit1"))->toPlainText();
+        if (const auto *view = modal->findChild<CodeView *>(QStringLiteral("richedit1")))
+            explanation = view->toPlainText();
         modal->close();
     });
 
-    peakMemorySinceLastCall();
-    const qint64 before = peakMemorySinceLastCall();
+    QVERIFY2(peakMemorySinceLastCall(), "the kernel tells no peak memory");
+    const std::optional<qint64> before = peakMemorySinceLastCall();
     QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
-    const qint64 used = peakMemorySinceLastCall() - before;
+    const std::optional<qint64> after = peakMemorySinceLastCall();
+    QVERIFY(before && after);
+    const qint64 used = *after - *before;
     QVERIFY2(used < 8 * FileSize, qPrintable(QStringLiteral("%1 MB").arg(used >> 20)));
 
     const QTextDocument *document = windows.classicView()->document();
@@ -137,11 +148,13 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable()
     QCOMPARE(textAt(*document, 7 + (lines - 1) * lineLength, lineLength), shownLine(lines - 1) + u'\n');
     QVERIFY(watcher.seen().isEmpty());
 
-    // The view lays the rest out while idle and still answers; the end
-    // shows at once.
+    // The view lays the rest out while idle and still answers: a timer due
+    // in 200 ms fires long before the whole file could be laid out. The
+    // end shows at once.
     bool answered = false;
     QTimer::singleShot(200, [&] { answered = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 120000);
+    QTRY_VERIFY2_WITH_TIMEOUT(answered, "a 200 ms timer had not fired after 10 s: the layout blocks the window",
+                              10000);
     windows.classicView()->moveCursor(QTextCursor::End);
     windows.classicView()->viewport()->repaint();
     QCOMPARE(windows.classicView()->textCursor().position(), document->characterCount() - 1);

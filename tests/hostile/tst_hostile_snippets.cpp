@@ -26,24 +26,24 @@ const QString snippet = QString::fromUtf8(EffectCatalogue::entry(4).snippetFile)
 
 enum class Change { Directory, Vanishes, BecomesDirectory, TooBig };
 
-void apply(Change what)
+// False when the change could not be made.
+bool apply(Change what)
 {
-    QFile::remove(snippet);
+    if (!QFile::remove(snippet))
+        return false;
     switch (what) {
     case Change::Directory:
     case Change::BecomesDirectory:
-        QDir().mkdir(snippet);
-        break;
+        return QDir().mkdir(snippet);
     case Change::Vanishes:
-        break;
+        return true;
     case Change::TooBig: {
         // Sparse: no disk space, and none of it is read.
         QFile file(snippet);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(FileContent::MaxSize + 1))
-            qFatal("cannot make the sparse file");
-        break;
+        return file.open(QIODevice::WriteOnly) && file.resize(FileContent::MaxSize + 1);
     }
     }
+    return false;
 }
 
 } // namespace
@@ -119,7 +119,6 @@ void HostileSnippetsTest::contentIsShown()
     QFETCH(QString, firstLine);
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-    
     ModalWatcher watcher;
     QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), text);
@@ -193,19 +192,22 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
     QFETCH(bool, betweenClickAndRead);
     QFETCH(bool, opens);
     ProgramWindows windows;
-        QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
     const QString shown = windows.classicView()->toPlainText();
     QVERIFY(!shown.isEmpty());
 
     // The button reads the file when released; pressing it comes first.
     QMetaObject::Connection pressed;
+    bool applied = false;
     if (betweenClickAndRead)
-        pressed = connect(windows.find<QPushButton>("Button4"), &QPushButton::pressed, this, [change] { apply(change); });
+        pressed = connect(windows.find<QPushButton>("Button4"), &QPushButton::pressed, this,
+                          [change, &applied] { applied = apply(change); });
     else
-        apply(change);
+        QVERIFY(apply(change));
     ModalWatcher watcher;
     QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
     disconnect(pressed);
+    QVERIFY2(applied || !betweenClickAndRead, "the change on the press was not made");
 
     QCOMPARE(watcher.seen().size(), 1);
     QCOMPARE(watcher.seen().first().icon, QMessageBox::Critical);
@@ -243,7 +245,6 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
     QVERIFY(QDir::setCurrent(directory));
     QVERIFY(Fixture::writeSnippets());
     ProgramWindows windows;
-    
     QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
     QCOMPARE(windows.classicView()->firstLine(), QString::fromUtf8(EffectCatalogue::entry(4).title));
 

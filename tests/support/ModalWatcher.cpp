@@ -1,6 +1,8 @@
 #include "ModalWatcher.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTest>
 
 ModalWatcher::ModalWatcher(Answer answer)
     : m_answer(std::move(answer))
@@ -9,12 +11,36 @@ ModalWatcher::ModalWatcher(Answer answer)
     m_timer.start(10);
 }
 
+ModalWatcher::~ModalWatcher()
+{
+    // A window left open would have blocked the test for good; that is a
+    // failure even when the test checked nothing about it.
+    for (const QString &failure : std::as_const(m_failures))
+        QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+}
+
+bool ModalWatcher::eventFilter(QObject *watched, QEvent *event)
+{
+    // Hidden is answered: the same window may be shown and answered again.
+    if (event->type() == QEvent::Hide && watched == m_current) {
+        m_current->removeEventFilter(this);
+        m_current = nullptr;
+    }
+    return false;
+}
+
 void ModalWatcher::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_current || !modal->isVisible())
+    if (!modal || !modal->isVisible())
         return;
+    if (modal == m_current) {
+        if (m_closeBy.hasExpired())
+            forceClose(modal);
+        return;
+    }
     m_current = modal;
+    modal->installEventFilter(this);
     Seen seen{modal->objectName(), modal->windowTitle(), {}, QMessageBox::NoIcon};
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         seen.text = box->text();
@@ -28,5 +54,15 @@ void ModalWatcher::poll()
     } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
         dialog->reject();
     }
-    QTimer::singleShot(0, this, [this] { m_current = nullptr; });
+    m_closeBy = QDeadlineTimer(AnswerLimit);
+}
+
+void ModalWatcher::forceClose(QWidget *modal)
+{
+    m_failures << QStringLiteral("the %1 \"%2\" (%3) was still open %4 ms after its answer")
+                          .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(),
+                               modal->objectName())
+                          .arg(AnswerLimit);
+    // Hiding a dialog ends its exec() whatever its reject() does.
+    modal->hide();
 }
