@@ -88,15 +88,21 @@ void ClosePromptTest::questionAndAnswers()
     QFETCH(bool, registered);
     ProgramWindows windows;
     QVERIFY(QTest::qWaitForWindowExposed(&windows.window));
+    // Noted while the question shows, checked once it is answered.
     bool okOnTheLeft = false;
+    bool okIsDefault = false;
+    qsizetype buttons = 0;
     ModalWatcher watcher([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
+        if (!box) {
+            static_cast<QDialog *>(modal)->reject();
+            return;
+        }
         const QAbstractButton *ok = box->button(QMessageBox::Ok);
         const QAbstractButton *cancel = box->button(QMessageBox::Cancel);
-        okOnTheLeft = ok->mapToGlobal(QPoint()).x() < cancel->mapToGlobal(QPoint()).x();
-        QCOMPARE(static_cast<QAbstractButton *>(box->defaultButton()), ok);
-        QCOMPARE(box->buttons().size(), 2);
+        okOnTheLeft = ok && cancel && ok->mapToGlobal(QPoint()).x() < cancel->mapToGlobal(QPoint()).x();
+        okIsDefault = ok && box->defaultButton() == ok;
+        buttons = box->buttons().size();
         answer(box, how);
     });
     windows.window.close();
@@ -107,6 +113,8 @@ void ClosePromptTest::questionAndAnswers()
     QCOMPARE(question.text, QStringLiteral("下次开机是否自动执行？"));
     QCOMPARE(question.icon, QMessageBox::Question);
     QVERIFY(okOnTheLeft);
+    QVERIFY(okIsDefault);
+    QCOMPARE(buttons, 2);
     QVERIFY(windows.window.isHidden());
     QCOMPARE(QFile::exists(entryPath()), registered);
     if (!registered)

@@ -29,24 +29,25 @@ QString loadFirstLine(CodeView *view, const QString &firstLine)
     return Fixture::loadFailure(*view, QStringLiteral("other.nls"));
 }
 
-// Opens the explanation as the context menu does and returns what it showed.
+// Opens the explanation as the context menu does and returns what it
+// showed, or what showed instead. `whileShown` runs while it is open; it
+// notes what the test checks after.
 QString explanationShown(ProgramWindows &windows, const std::function<void(QDialog *, CodeView *)> &whileShown = {})
 {
-    QString shown;
+    QString shown = QStringLiteral("<no explanation dialog>");
     ModalWatcher watcher([&](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             box->done(QMessageBox::Ok);
             return;
         }
         auto *dialog = qobject_cast<ExplanationDialog *>(modal);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->parent(), &windows.window);
-        QCOMPARE(QApplication::activeModalWidget(), modal);
-        auto *view = dialog->findChild<CodeView *>(QStringLiteral("richedit1"));
-        if (whileShown)
-            whileShown(dialog, view);
-        shown = view->toPlainText();
-        dialog->close();
+        auto *view = dialog ? dialog->findChild<CodeView *>(QStringLiteral("richedit1")) : nullptr;
+        if (view && dialog->parent() == &windows.window && QApplication::activeModalWidget() == modal) {
+            if (whileShown)
+                whileShown(dialog, view);
+            shown = view->toPlainText();
+        }
+        static_cast<QDialog *>(modal)->close();
     });
     windows.trigger("N2");
     return shown;
@@ -181,22 +182,27 @@ void DialogsTest::explanationKeys()
 {
     ProgramWindows windows;
     bool stillShown = false;
-    const QString shown = explanationShown(windows, [&](QDialog *dialog, CodeView *view) {
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("代码说明"));
-        QCOMPARE(dialog->size(), QSize(378, 178));
-        QCOMPARE(view->geometry(), QRect(0, 0, 377, 177));
-        QVERIFY(!view->isReadOnly());
-        QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QVERIFY(!(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(QApplication::focusWidget(), view);
+    bool focusInView = false;
+    const QString shown = explanationShown(windows, [&](QDialog *, CodeView *view) {
+        focusInView = QApplication::focusWidget() == view;
         QTest::keyClick(view, Qt::Key_Escape);
         QTest::keyClicks(view, QStringLiteral("a"));
         QTest::keyClick(view, Qt::Key_Return);
         QTest::keyClicks(view, QStringLiteral("b"));
-        stillShown = dialog->isVisible();
+        stillShown = view->window()->isVisible();
     });
+    QVERIFY(focusInView);
     QVERIFY(stillShown);
     QCOMPARE(shown, QStringLiteral("a\nb"));
+
+    auto *dialog = windows.find<ExplanationDialog>(QStringLiteral("IntroduceForm"));
+    auto *view = dialog->findChild<CodeView *>(QStringLiteral("richedit1"));
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("代码说明"));
+    QCOMPARE(dialog->size(), QSize(378, 178));
+    QCOMPARE(view->geometry(), QRect(0, 0, 377, 177));
+    QVERIFY(!view->isReadOnly());
+    QCOMPARE(view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(!(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 }
 
 void DialogsTest::aboutBox()
@@ -234,16 +240,23 @@ void DialogsTest::aboutBoxKeys()
     QFETCH(bool, closes);
     ProgramWindows windows;
     bool closedByKey = false;
+    bool focusOnClose = false;
     ModalWatcher watcher([&](QWidget *modal) {
-        QCOMPARE(modal->objectName(), QStringLiteral("Form3"));
         auto *close = modal->findChild<QPushButton *>(QStringLiteral("Button1"));
-        QCOMPARE(QApplication::focusWidget(), close);
+        if (!close) {
+            static_cast<QDialog *>(modal)->reject();
+            return;
+        }
+        focusOnClose = QApplication::focusWidget() == close;
         QTest::keyClick(close, Qt::Key(key));
         closedByKey = modal->isHidden();
         if (!closedByKey)
             QTest::mouseClick(close, Qt::LeftButton);
     });
     windows.trigger("A1");
+    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(watcher.seen().first().objectName, QStringLiteral("Form3"));
+    QVERIFY(focusOnClose);
     QCOMPARE(closedByKey, closes);
     auto *about = windows.find<AboutDialog>(QStringLiteral("Form3"));
     QVERIFY(about->isHidden());
