@@ -1,4 +1,5 @@
 #include "text/CodePage.h"
+#include "text/SymbolEncoding.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,16 @@ QByteArray iconvName(int codePage)
     switch (codePage) {
     case 10000:
         return "MACINTOSH";
+    // CP932 rather than plain Shift_JIS, whose 0x5C and 0x7E are ¥ and ‾:
+    // code needs its backslashes and tildes.
+    case 10001:
+        return "CP932";
+    case 10002:
+        return "CP950";
+    case 10003:
+        return "EUC-KR";
+    case 10008:
+        return "EUC-CN";
     case 1361:
         return "JOHAB";
     case 20127:
@@ -68,6 +79,49 @@ constexpr char16_t Unmapped = 0xFFFF;
 
 using ByteTable = std::array<char16_t, 256>;
 
+// Code page 936's user-defined areas, which glibc leaves out; Windows gives
+// them Private Use characters in this order.
+struct UserArea
+{
+    unsigned char firstLead, lastLead, firstTrail, lastTrail;
+    char16_t first;
+    int rowSize() const { return lastTrail - firstTrail + 1 - (firstTrail < 0x7F && lastTrail > 0x7F); }
+};
+constexpr std::array<UserArea, 3> userAreas = {{
+    {0xAA, 0xAF, 0xA1, 0xFE, 0xE000},
+    {0xF8, 0xFE, 0xA1, 0xFE, 0xE234},
+    // 0x7F is never a trail byte.
+    {0xA1, 0xA7, 0x40, 0xA0, 0xE4C6},
+}};
+
+char16_t userDefined(unsigned char lead, unsigned char trail)
+{
+    for (const UserArea &area : userAreas) {
+        if (lead < area.firstLead || lead > area.lastLead || trail < area.firstTrail
+            || trail > area.lastTrail || trail == 0x7F)
+            continue;
+        const int column = trail - area.firstTrail - (trail > 0x7F && area.firstTrail < 0x7F);
+        return char16_t(area.first + (lead - area.firstLead) * area.rowSize() + column);
+    }
+    return 0;
+}
+
+// The bytes of a Private Use character in a user-defined area, if it is one.
+std::optional<std::array<char, 2>> userDefinedBytes(char16_t unit)
+{
+    for (const UserArea &area : userAreas) {
+        const int size = (area.lastLead - area.firstLead + 1) * area.rowSize();
+        const int index = unit - area.first;
+        if (index < 0 || index >= size)
+            continue;
+        int trail = area.firstTrail + index % area.rowSize();
+        if (area.firstTrail < 0x7F && trail >= 0x7F)
+            ++trail;
+        return std::array<char, 2>{char(area.firstLead + index / area.rowSize()), char(trail)};
+    }
+    return std::nullopt;
+}
+
 // The character that one or two bytes alone make, LeadByte when they are
 // the start of a longer one, else Unmapped.
 char16_t decodeAlone(iconv_t handle, const char *bytes, size_t size)
@@ -111,7 +165,8 @@ const ByteTable &fillGbkRow(unsigned char lead)
     for (int trail = 0; trail < 256; ++trail) {
         const char pair[2] = {char(lead), char(trail)};
         const char16_t unit = decodeAlone(handle, pair, 2);
-        (*row)[size_t(trail)] = unit == LeadByte ? Unmapped : unit;
+        const char16_t user = userDefined(lead, uchar(trail));
+        (*row)[size_t(trail)] = user ? user : unit == LeadByte ? Unmapped : unit;
     }
     gbkRows[lead] = std::move(row);
     return *gbkRows[lead];
@@ -180,6 +235,12 @@ void decodeInto(QByteArrayView bytes, int codePage, Text &to)
         return;
     }
     const qsizetype before = qsizetype(to.size());
+    if (codePage == CodePage::Symbol) {
+        to.resize(before + bytes.size());
+        std::transform(bytes.begin(), bytes.end(), unitsOf(to) + before,
+                       [](char c) { return symbolCharacter(static_cast<unsigned char>(c)); });
+        return;
+    }
     // No code page yields more UTF-16 units than it has bytes, plus one
     // replacement per byte in the worst case.
     to.resize(before + bytes.size());
@@ -222,6 +283,24 @@ void decodeInto(QByteArrayView bytes, int codePage, Text &to)
     to.resize(qsizetype(to.size()) - qsizetype(outLeft / sizeof(char16_t)));
 }
 
+// Appends the bytes of `run` to `to`; false if some character has none.
+bool encodeRun(iconv_t handle, QStringView run, QByteArray &to)
+{
+    if (run.isEmpty())
+        return true;
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    const qsizetype before = to.size();
+    to.resize(before + run.size() * 4 + 4);
+    char *in = reinterpret_cast<char *>(const_cast<QChar *>(run.data()));
+    size_t inLeft = size_t(run.size()) * sizeof(char16_t);
+    char *out = to.data() + before;
+    size_t outLeft = size_t(to.size() - before);
+    if (iconv(handle, &in, &inLeft, &out, &outLeft) == size_t(-1))
+        return false;
+    to.truncate(to.size() - qsizetype(outLeft));
+    return true;
+}
+
 } // namespace
 
 QString CodePage::decode(QByteArrayView bytes, int codePage)
@@ -254,14 +333,22 @@ std::optional<QByteArray> CodePage::encode(QStringView text, int codePage)
     const iconv_t handle = converter(codePage, false);
     if (handle == iconv_t(-1))
         return std::nullopt;
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    QByteArray result(text.size() * 4 + 4, Qt::Uninitialized);
-    char *in = reinterpret_cast<char *>(const_cast<QChar *>(text.data()));
-    size_t inLeft = size_t(text.size()) * sizeof(char16_t);
-    char *out = result.data();
-    size_t outLeft = size_t(result.size());
-    if (iconv(handle, &in, &inLeft, &out, &outLeft) == size_t(-1))
-        return std::nullopt;
-    result.truncate(result.size() - qsizetype(outLeft));
+    QByteArray result;
+    result.reserve(text.size() * 2);
+    // glibc has no bytes for the user-defined areas, so runs between their
+    // characters go to iconv and the characters themselves by table.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const auto user = codePage == Gbk && i < text.size()
+                              ? userDefinedBytes(text[i].unicode())
+                              : std::nullopt;
+        if (!user && i < text.size())
+            continue;
+        if (!encodeRun(handle, text.mid(start, i - start), result))
+            return std::nullopt;
+        if (user)
+            result.append(user->data(), 2);
+        start = i + 1;
+    }
     return result;
 }

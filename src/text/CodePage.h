@@ -8,12 +8,17 @@
 #include <string>
 
 // Text in the Windows code pages that our data files and rich text use,
-// through glibc's iconv.
+// through glibc's iconv. The Mac code pages are read as the character sets
+// they are built on: 10000 Mac Roman, 10001 Shift_JIS, 10002 Big5,
+// 10003 EUC-KR, 10008 GB2312.
 class CodePage
 {
 public:
     static constexpr int Gbk = 936;
     static constexpr int Western = 1252;
+    // Not a Windows code page: the Adobe Symbol font's encoding, which rich
+    // text uses for runs in that font.
+    static constexpr int Symbol = 42;
 
     // Invalid or truncated sequences become U+FFFD; decoding never fails.
     // An unknown code page is read as 1252.
@@ -23,7 +28,8 @@ public:
 
     // The character that a lead and a trail byte of code page 936 make, or
     // 0 where they make none. Rich text brings most Chinese text this way,
-    // a pair at a time.
+    // a pair at a time. The user-defined areas give Private Use characters,
+    // as on Windows.
     static char16_t gbkPair(unsigned char lead, unsigned char trail);
 
     // Empty when some character has no form in the code page.
