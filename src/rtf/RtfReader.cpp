@@ -363,7 +363,9 @@ void RtfReader::closeGroup()
     // The outermost state stays, for the last paragraph's alignment and for
     // any text after a stray brace.
     if (stack_.size() == 1) {
+        flushRun();
         closed_ = true;
+        tail_ = true;
         return;
     }
 
@@ -741,6 +743,8 @@ void RtfReader::flushRun()
         return;
     if (std::exchange(runMayBreak_, false))
         breakLines();
+    if (tail_)
+        dropControls();
     sink_.addText(run_.view(), runFormat_);
     run_.clear();
 }
@@ -759,6 +763,16 @@ void RtfReader::breakLines()
         units[out++] = breaksParagraph(c) ? char16_t(QChar::LineSeparator) : c;
     }
     run_.truncate(out);
+}
+
+// Past the last brace the rest of the file may be anything; its control
+// characters would show as boxes. Line breaks are U+2028 by now.
+void RtfReader::dropControls()
+{
+    const auto end = std::remove_if(run_.data(), run_.data() + run_.size(), [](char16_t c) {
+        return c < 0x20 && c != u'\t';
+    });
+    run_.truncate(end - run_.data());
 }
 
 void RtfReader::endParagraph()

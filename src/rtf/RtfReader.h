@@ -73,6 +73,7 @@ private:
     void beginRun();
     void flushRun();
     void breakLines();
+    void dropControls();
     void endParagraph();
     void finish();
     void selectFont(RtfGroupState &state, int number) const;
@@ -94,6 +95,7 @@ private:
     std::vector<RtfGroupState> stack_;
     qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
     bool closed_ = false;    // the outermost group closed, nothing but blanks since
+    bool tail_ = false;      // past the outermost group's closing brace
     int fallback_ = 0;       // units after \uN still to skip; only skipFallback takes them
     bool star_ = false;      // the group starts with \*
     bool groupStart_ = false; // nothing read since the last '{' 

@@ -109,7 +109,7 @@ void RtfFormatTest::characterFormat_data()
             << QByteArray(R"({\rtf1{\fonttbl\f0\fswiss Arial;\f1\froman Times New Roman;}\f1 t})") << "t"
             << "family" << QVariant("Times New Roman");
     QTest::newRow("Symbol font's name in letters")
-            << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset2 Symbol;}}\f0 x})") << "x" << "family" << QVariant("Symbol");
+            << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset2 Symbol;}}\f0 x})") << "ξ" << "family" << QVariant("Symbol");
     QTest::newRow("words in a fallback do nothing")
             << QByteArray(R"({\rtf1\uc2\u24180\b\i x y})") << "y" << "bold" << QVariant(false);
     QTest::newRow("name in the document code page")

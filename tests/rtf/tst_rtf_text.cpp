@@ -306,7 +306,7 @@ void RtfTextTest::realWriters_data()
     QTest::newRow("Symbol bullet of a list")
             << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f3\fcharset2 Symbol;}}\f0{\pntext\f3\'b7\tab}item})")
             << "•\titem";
-    QTest::newRow("font named Symbol") << QByteArray(R"({\rtf1{\fonttbl{\f1\fcharset0 Symbol;}}\f1 p\f0 p})")
+    QTest::newRow("font named Symbol") << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset0 Symbol;}}\f1 p\f0 p})")
                                        << "πp";
     QTest::newRow("invalid pair with an ASCII trail") << QByteArray(R"({\rtf1\ansicpg950 \'a4\'a4\'a4\'30})")
                                                       << QStringLiteral("中\uFFFD0");
