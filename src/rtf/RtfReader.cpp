@@ -336,8 +336,6 @@ void RtfReader::decodeBytes(size_t count)
     complete_ = 0;
 }
 
-// A surrogate pair may be parted by braces, as some writers put each \uN
-// in a group of its own.
 void RtfReader::openGroup()
 {
     groupStart_ = true;
@@ -727,6 +725,8 @@ void RtfReader::addBodyText(QStringView text)
     startRun();
     runMayBreak_ = true;
     while (!text.isEmpty()) {
+        // Flushed at ChunkSize, so that there is room for more than a pair.
+        Q_ASSERT(run_.size() < ChunkSize);
         qsizetype part = std::min(text.size(), run_.room());
         if (part < text.size() && part > 0 && text[part - 1].isHighSurrogate())
             --part;

@@ -101,6 +101,8 @@ private:
     bool groupStart_ = false; // nothing read since the last '{' 
     std::string bytes_;      // collected so that double-byte characters decode whole
     size_t complete_ = 0;    // of them, those up to the last character's end
+    // Kept across braces: some writers put each half of a pair in a group
+    // of its own.
     char16_t highSurrogate_ = 0;
     bool cellPending_ = false;
     // Flushed once it holds ChunkSize units; twice that leaves room for any
