@@ -18,7 +18,7 @@ void firstLine(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype
     CodeView view(CodeView::ReadOnly);
     view.resize(529, 233);
     if (const Failure failure = view.loadFromFile(files.path(kind, size))) {
-        state.SkipWithError(failure->toStdString());
+        state.SkipWithError(failure->toStdString().c_str());
         return;
     }
     for (auto _ : state) {

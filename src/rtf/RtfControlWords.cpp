@@ -49,6 +49,7 @@ constexpr std::array words = std::to_array<Entry>({
     {"colortbl", {K::Destination, A::ColorTable}},
     {"comment", {K::Destination, A::Skip}},
     {"company", {K::Destination, A::Skip}},
+    {"cpg", {K::Value, A::FontCodePage}},
     {"creatim", {K::Destination, A::Skip}},
     {"datafield", {K::Destination, A::Skip}},
     {"datastore", {K::Destination, A::Skip}},
@@ -220,6 +221,7 @@ constexpr std::array words = std::to_array<Entry>({
     {"txe", {K::Destination, A::Skip}},
     {"u", {K::Value, A::Unicode}},
     {"uc", {K::Value, A::UnicodeSkip}},
+    {"ud", {K::Destination, A::UnicodeAlternative}},
     {"ul", {K::Toggle, A::Underline}},
     {"uld", {K::Toggle, A::Underline}},
     {"uldash", {K::Toggle, A::Underline}},
@@ -238,6 +240,7 @@ constexpr std::array words = std::to_array<Entry>({
     {"ululdbwave", {K::Toggle, A::Underline}},
     {"ulw", {K::Toggle, A::Underline}},
     {"ulwave", {K::Toggle, A::Underline}},
+    {"upr", {K::Destination, A::AnsiAlternative}},
     {"userprops", {K::Destination, A::Skip}},
     {"wgrffmtfilter", {K::Destination, A::Skip}},
     {"windowcaption", {K::Destination, A::Skip}},
@@ -260,40 +263,12 @@ static_assert(std::adjacent_find(words.begin(), words.end(),
                                  [](const Entry &a, const Entry &b) { return a.name >= b.name; })
               == words.end());
 
-// Some words come once per character, so a word is found by its hash in an
-// open-addressed table, built at compile time.
-constexpr size_t TableSize = 1024;
-static_assert(TableSize >= 2 * words.size());
-
-constexpr size_t hashOf(std::string_view name)
-{
-    size_t hash = name.size();
-    for (const char c : name)
-        hash = hash * 31 + size_t(c);
-    return hash & (TableSize - 1);
-}
-
-// Entry numbers plus one; zero marks a free slot.
-constexpr std::array<unsigned short, TableSize> table = [] {
-    std::array<unsigned short, TableSize> entries{};
-    for (size_t i = 0; i < words.size(); ++i) {
-        size_t slot = hashOf(words[i].name);
-        while (entries[slot] != 0)
-            slot = (slot + 1) & (TableSize - 1);
-        entries[slot] = static_cast<unsigned short>(i + 1);
-    }
-    return entries;
-}();
-
 } // namespace
 
 const RtfControlWord *RtfControlWords::find(QByteArrayView name)
 {
     const std::string_view key(name.data(), size_t(name.size()));
-    for (size_t slot = hashOf(key); table[slot] != 0; slot = (slot + 1) & (TableSize - 1)) {
-        const Entry &entry = words[table[slot] - 1];
-        if (entry.name == key)
-            return &entry.word;
-    }
-    return nullptr;
+    const auto found = std::lower_bound(words.begin(), words.end(), key,
+                                        [](const Entry &entry, std::string_view k) { return entry.name < k; });
+    return found != words.end() && found->name == key ? &found->word : nullptr;
 }

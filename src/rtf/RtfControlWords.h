@@ -20,6 +20,8 @@ struct RtfControlWord
         ColorTable,
         FieldResult,
         Skip,
+        AnsiAlternative,    // \upr: text for readers without \uN
+        UnicodeAlternative, // \ud, inside \upr: the same text with \uN
         // Character formatting
         Bold,
         Italic,
@@ -50,6 +52,7 @@ struct RtfControlWord
         PcaCodePage,
         DefaultFont,
         FontCharset,
+        FontCodePage,
         FontModern,
         FontPitch,
         Red,

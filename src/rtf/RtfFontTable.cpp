@@ -1,5 +1,7 @@
 #include "rtf/RtfFontTable.h"
 
+#include "text/CodePage.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -17,12 +19,22 @@ int codePageOfCharset(int charset)
     switch (charset) {
     case 0:
         return 1252;
-    // Symbol fonts map bytes to their own glyphs; 1252 keeps them one
-    // character per byte.
     case 2:
-        return 1252;
+        return CodePage::Symbol;
     case 77:
         return 10000;
+    case 78:
+        return 10001;
+    case 79:
+        return 10003;
+    case 80:
+        return 10008;
+    case 81:
+        return 10002;
+    // Of the other Mac charsets, 82 to 88, iconv knows none: they read as
+    // the document's code page.
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:
@@ -88,7 +100,14 @@ void RtfFontTable::beginEntry(int number)
 
 void RtfFontTable::setCharset(int charset)
 {
-    entry_.codePage = codePageOfCharset(charset);
+    charsetCodePage_ = codePageOfCharset(charset);
+}
+
+void RtfFontTable::setCodePage(int codePage)
+{
+    // Past 65535 there are no code pages, only converters to try in vain.
+    if (codePage > 0 && codePage <= 0xFFFF)
+        codePage_ = codePage;
 }
 
 void RtfFontTable::setPitch(int pitch)
@@ -117,12 +136,18 @@ void RtfFontTable::endEntry()
     if (number_ && (fonts_.size() < MaxFonts || fonts_.count(*number_) > 0)) {
         const QString name = entryName_.trimmed();
         entry_.name = intern(name);
+        // Writers give the Symbol font the charset of the text around it.
+        entry_.codePage = codePage_ ? *codePage_
+                : name.compare(u"Symbol", Qt::CaseInsensitive) == 0 ? CodePage::Symbol
+                                                                     : charsetCodePage_;
         entry_.fixedPitch = entry_.fixedPitch || isMonospaceName(name);
         fonts_.insert_or_assign(*number_, entry_);
     }
     number_.reset();
     entry_ = RtfFont();
     entryName_.clear();
+    charsetCodePage_ = 0;
+    codePage_.reset();
 }
 
 // A file that names fonts again and again gets no more names than fonts;
@@ -140,5 +165,5 @@ const QString *RtfFontTable::intern(const QString &name)
 
 int RtfFontTable::entryCodePage() const
 {
-    return entry_.codePage;
+    return codePage_.value_or(charsetCodePage_);
 }

@@ -25,6 +25,8 @@ public:
     // An entry starts at \fN and ends at ';' or at the end of its group.
     void beginEntry(int number);
     void setCharset(int charset);
+    // \cpgN, which wins over the charset.
+    void setCodePage(int codePage);
     void setPitch(int pitch);
     void setModern();
     void addText(QStringView text);
@@ -43,4 +45,6 @@ private:
     std::optional<int> number_;
     RtfFont entry_;
     QString entryName_;
+    int charsetCodePage_ = 0;
+    std::optional<int> codePage_;
 };

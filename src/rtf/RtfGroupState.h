@@ -3,6 +3,7 @@
 #include "rtf/RtfTextFormat.h"
 
 #include <qnamespace.h>
+#include <optional>
 
 // What a rich-text group inherits from its parent and loses at its end.
 struct RtfGroupState
@@ -15,4 +16,6 @@ struct RtfGroupState
     int codePage = 0;  // of the selected font's charset, 0 for the document's
     int unicodeSkip = 1;
     Qt::Alignment alignment;
+    // Inside \upr, where the text of its \ud goes.
+    std::optional<Destination> unicodeAlternativeTo;
 };

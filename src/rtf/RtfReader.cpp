@@ -82,8 +82,9 @@ void RtfReader::beginRun()
         run_.push(u'\t');
 }
 
-RtfReader::RtfReader(RtfSink &sink)
+RtfReader::RtfReader(RtfSink &sink, Path path)
     : sink_(sink)
+    , path_(path)
     , run_(2 * ChunkSize)
 {
 }
@@ -92,7 +93,7 @@ void RtfReader::read(QByteArrayView rtf)
 {
     RtfTokenizer tokenizer(rtf);
     for (;;) {
-        if (readsPlainBody())
+        if (path_ == Path::Shortcut && readsPlainBody())
             readBody(tokenizer);
         const RtfToken token = tokenizer.next();
         if (token.kind == RtfToken::Kind::End)
@@ -105,7 +106,8 @@ void RtfReader::read(QByteArrayView rtf)
 // Where the rest of the state cannot change what text, \'hh and \uN do.
 bool RtfReader::readsPlainBody() const
 {
-    return !stack_.empty() && !closed_ && skip_ == 0 && !star_ && state().destination == Destination::Body;
+    return !stack_.empty() && !closed_ && fallback_ == 0 && !star_ && !groupStart_
+            && state().destination == Destination::Body;
 }
 
 // Text, \'hh and \uN make most of a body. Read here, without tokens, they
@@ -133,7 +135,7 @@ void RtfReader::readBody(RtfTokenizer &tokenizer)
                 continue;
             }
             // A fallback left to skip is the tokens' to count.
-            if (!unicodeEscape(p, end) || skip_ > 0)
+            if (!readUnicodeEscape(p, end) || fallback_ > 0)
                 break;
             continue;
         }
@@ -156,7 +158,7 @@ void RtfReader::readBody(RtfTokenizer &tokenizer)
 
 // Reads \uN at `p` and the fallback after it, as far as the fallback is
 // text or \'hh; false, with `p` as it was, where no \uN starts.
-bool RtfReader::unicodeEscape(const char *&p, const char *end)
+bool RtfReader::readUnicodeEscape(const char *&p, const char *end)
 {
     const char *q = p + 1;
     int value = 0;
@@ -165,24 +167,31 @@ bool RtfReader::unicodeEscape(const char *&p, const char *end)
     if (q < end && *q == ' ')
         ++q;
     flushBytes();
-    unicode(value);
-    int skip = state().unicodeSkip;
-    while (skip > 0 && q < end) {
+    unicodeEscape(value);
+    while (fallback_ > 0 && q < end) {
         if (*q == '\r' || *q == '\n' || *q == '\0') {
             ++q;
         } else if (!RtfLexis::endsText(*q)) {
-            ++q;
-            --skip;
+            q += skipFallback(RtfLexis::textEnd(q, std::min(end, q + fallback_)) - q);
         } else if (RtfLexis::escapedByte(q, end) >= 0) {
+            skipFallback(1);
             q += 4;
-            --skip;
         } else {
             break;
         }
     }
-    skip_ = skip;
     p = q;
     return true;
+}
+
+// Takes up to `units` of what follows \uN for its fallback; gives how many
+// it took. Characters, escapes, control words and binary data are a unit
+// each.
+qsizetype RtfReader::skipFallback(qsizetype units)
+{
+    const qsizetype skipped = std::min<qsizetype>(fallback_, units);
+    fallback_ -= int(skipped);
+    return skipped;
 }
 
 void RtfReader::handle(const RtfToken &token)
@@ -197,17 +206,23 @@ void RtfReader::handle(const RtfToken &token)
             return;
         closed_ = false;
     }
+    const bool starred = std::exchange(star_, false);
+    const bool groupStart = std::exchange(groupStart_, false);
+    const bool brace = token.kind == Kind::GroupOpen || token.kind == Kind::GroupClose;
+    if (brace)
+        fallback_ = 0;
     if (token.kind == Kind::Text) {
-        text(token.data);
+        text(token.data.sliced(skipFallback(token.data.size())));
         return;
     }
+    if (!brace && skipFallback(1) > 0)
+        return;
     if (token.kind == Kind::Byte) {
         byte(token.byte);
         return;
     }
 
     flushBytes();
-    const bool starred = std::exchange(star_, false);
     switch (token.kind) {
     case Kind::GroupOpen:
         openGroup();
@@ -219,13 +234,9 @@ void RtfReader::handle(const RtfToken &token)
         controlWord(token, starred);
         break;
     case Kind::ControlSymbol:
-        controlSymbol(token.data.front());
+        controlSymbol(token.data.front(), groupStart);
         break;
-    case Kind::Binary:
-        // Binary data is never text, but it can be a \uN fallback.
-        if (skip_ > 0)
-            --skip_;
-        break;
+    case Kind::Binary: // never text
     case Kind::End:
     case Kind::Text:
     case Kind::Byte:
@@ -235,12 +246,6 @@ void RtfReader::handle(const RtfToken &token)
 
 void RtfReader::text(QByteArrayView bytes)
 {
-    star_ = false;
-    if (skip_ > 0) {
-        const qsizetype skipped = std::min<qsizetype>(skip_, bytes.size());
-        bytes = bytes.sliced(skipped);
-        skip_ -= int(skipped);
-    }
     if (state().destination == Destination::Skipped)
         return;
     for (qsizetype at = 0; at < bytes.size(); at += ChunkSize)
@@ -266,7 +271,8 @@ void RtfReader::textPiece(QByteArrayView bytes)
 // bytes collected. Checked while copying, as most text is ASCII.
 void RtfReader::bodyText(QByteArrayView bytes)
 {
-    if (!bytes_.empty()) {
+    // The Symbol font's letters are Greek.
+    if (!bytes_.empty() || state().codePage == CodePage::Symbol) {
         collect(bytes);
         return;
     }
@@ -290,11 +296,6 @@ void RtfReader::bodyText(QByteArrayView bytes)
 
 void RtfReader::byte(unsigned char value)
 {
-    star_ = false;
-    if (skip_ > 0) {
-        --skip_;
-        return;
-    }
     // NUL is no text, and no code page has it inside a character.
     if (value != 0 && state().destination != Destination::Skipped)
         collect(QByteArrayView(reinterpret_cast<const char *>(&value), 1));
@@ -318,6 +319,7 @@ void RtfReader::collect(QByteArrayView bytes)
 // Decodes the first `count` collected bytes and passes their text on.
 void RtfReader::decodeBytes(size_t count)
 {
+    Q_ASSERT(count <= bytes_.size());
     const QByteArrayView bytes(bytes_.data(), qsizetype(count));
     dropHighSurrogate();
     if (state().destination == Destination::Body) {
@@ -336,8 +338,7 @@ void RtfReader::decodeBytes(size_t count)
 
 void RtfReader::openGroup()
 {
-    skip_ = 0;
-    dropHighSurrogate();
+    groupStart_ = true;
     if (stack_.empty()) {
         stack_.emplace_back();
         return;
@@ -352,9 +353,7 @@ void RtfReader::openGroup()
 
 void RtfReader::closeGroup()
 {
-    skip_ = 0;
     formatTouched_ = true;
-    dropHighSurrogate();
     if (overflow_ > 0) {
         --overflow_;
         return;
@@ -362,7 +361,9 @@ void RtfReader::closeGroup()
     // The outermost state stays, for the last paragraph's alignment and for
     // any text after a stray brace.
     if (stack_.size() == 1) {
+        flushRun();
         closed_ = true;
+        tail_ = true;
         return;
     }
 
@@ -379,11 +380,8 @@ void RtfReader::closeGroup()
 
 void RtfReader::controlWord(const RtfToken &token, bool starred)
 {
-    if (skip_ > 0) {
-        --skip_;
-        return;
-    }
-    if (state().destination == Destination::Skipped)
+    const RtfGroupState &current = state();
+    if (current.destination == Destination::Skipped && !(current.unicodeAlternativeTo && token.data == "ud"))
         return;
 
     const RtfControlWord *const word = RtfControlWords::find(token.data);
@@ -417,12 +415,8 @@ void RtfReader::controlWord(const RtfToken &token, bool starred)
     }
 }
 
-void RtfReader::controlSymbol(char symbol)
+void RtfReader::controlSymbol(char symbol, bool groupStart)
 {
-    if (skip_ > 0) {
-        --skip_;
-        return;
-    }
     if (state().destination == Destination::Skipped)
         return;
 
@@ -439,7 +433,9 @@ void RtfReader::controlSymbol(char symbol)
         character(u'\u2011');
         break;
     case '*':
-        star_ = true;
+        // Only a group's first word can be its destination; writers put
+        // \* before other words too, which then mean nothing.
+        star_ = groupStart;
         break;
     case '\r':
     case '\n':
@@ -455,15 +451,25 @@ void RtfReader::destination(Action action)
     // Past the depth limit the group is the deepest one; see controlWord.
     if (overflow_ > 0)
         return;
+    RtfGroupState &current = state();
     switch (action) {
     case Action::FontTable:
-        state().destination = Destination::FontTable;
+        current.destination = Destination::FontTable;
         break;
     case Action::ColorTable:
-        state().destination = Destination::ColorTable;
+        current.destination = Destination::ColorTable;
         break;
     case Action::Skip:
-        state().destination = Destination::Skipped;
+        current.destination = Destination::Skipped;
+        break;
+    // \upr holds the same text twice, for readers with and without \uN.
+    case Action::AnsiAlternative:
+        current.unicodeAlternativeTo = current.destination;
+        current.destination = Destination::Skipped;
+        break;
+    case Action::UnicodeAlternative:
+        if (current.unicodeAlternativeTo)
+            current.destination = *std::exchange(current.unicodeAlternativeTo, std::nullopt);
         break;
     case Action::FieldResult: // a field's visible text is body text
     default:
@@ -583,13 +589,13 @@ void RtfReader::value(Action action, int parameter)
         current.unicodeSkip = std::max(parameter, 0);
         break;
     case Action::Unicode:
-        unicode(parameter);
-        skip_ = current.unicodeSkip;
+        unicodeEscape(parameter);
         break;
     case Action::AnsiCodePage:
         // The header names it once; taking only the first keeps hostile
         // input from opening a converter for every number it can think of.
-        if (parameter > 0 && !ansiCodePage_)
+        // Symbol is a font's, never a document's.
+        if (parameter > 0 && parameter != CodePage::Symbol && !ansiCodePage_)
             ansiCodePage_ = parameter;
         break;
     case Action::DefaultFont:
@@ -598,6 +604,10 @@ void RtfReader::value(Action action, int parameter)
     case Action::FontCharset:
         if (fontTable)
             fonts_.setCharset(parameter);
+        break;
+    case Action::FontCodePage:
+        if (fontTable)
+            fonts_.setCodePage(parameter);
         break;
     case Action::FontPitch:
         if (fontTable)
@@ -618,6 +628,13 @@ void RtfReader::value(Action action, int parameter)
     default:
         break;
     }
+}
+
+// \uN and the fallback after it, which readers without \uN show instead.
+void RtfReader::unicodeEscape(int value)
+{
+    unicode(value);
+    fallback_ = state().unicodeSkip;
 }
 
 // \uN is a signed 16-bit unit; characters past the first plane come as a
@@ -708,6 +725,8 @@ void RtfReader::addBodyText(QStringView text)
     startRun();
     runMayBreak_ = true;
     while (!text.isEmpty()) {
+        // Flushed at ChunkSize, so that there is room for more than a pair.
+        Q_ASSERT(run_.size() < ChunkSize);
         qsizetype part = std::min(text.size(), run_.room());
         if (part < text.size() && part > 0 && text[part - 1].isHighSurrogate())
             --part;
@@ -724,6 +743,8 @@ void RtfReader::flushRun()
         return;
     if (std::exchange(runMayBreak_, false))
         breakLines();
+    if (tail_)
+        dropControls();
     sink_.addText(run_.view(), runFormat_);
     run_.clear();
 }
@@ -742,6 +763,16 @@ void RtfReader::breakLines()
         units[out++] = breaksParagraph(c) ? char16_t(QChar::LineSeparator) : c;
     }
     run_.truncate(out);
+}
+
+// Past the last brace the rest of the file may be anything; its control
+// characters would show as boxes. Line breaks are U+2028 by now.
+void RtfReader::dropControls()
+{
+    const auto end = std::remove_if(run_.data(), run_.data() + run_.size(), [](char16_t c) {
+        return c < 0x20 && c != u'\t';
+    });
+    run_.truncate(end - run_.data());
 }
 
 void RtfReader::endParagraph()
@@ -783,16 +814,21 @@ void RtfReader::selectDefaultFont(RtfGroupState &state) const
 }
 
 // The current font's charset, else the default font's, else \ansicpg,
-// else the character set of \mac, \pc or \pca.
+// else the character set of \mac, \pc or \pca. Symbol is only for text in
+// the Symbol font: its name and the text of other fonts are letters.
 int RtfReader::codePage() const
 {
     const RtfGroupState &current = state();
+    if (current.destination == Destination::Body && current.codePage == CodePage::Symbol)
+        return CodePage::Symbol;
     int codePage = current.destination == Destination::FontTable ? fonts_.entryCodePage()
                                                                    : current.codePage;
     if (codePage == 0 && defaultFont_) {
         if (const RtfFont *font = fonts_.find(*defaultFont_))
             codePage = font->codePage;
     }
+    if (codePage == CodePage::Symbol)
+        codePage = 0;
     if (codePage == 0)
         codePage = ansiCodePage_.value_or(characterSetCodePage_);
     return codePage == 0 ? CodePage::Western : codePage;

@@ -27,7 +27,12 @@ public:
     // nesting costs no memory per level.
     static constexpr int MaxDepth = 1000;
 
-    explicit RtfReader(RtfSink &sink);
+    // Body text, \'hh and \uN make most of a file; the shortcut reads them
+    // without tokens. Tests read by tokens only too, to see that the two
+    // give the same.
+    enum class Path { Shortcut, TokensOnly };
+
+    explicit RtfReader(RtfSink &sink, Path path = Path::Shortcut);
 
     // Reads to the end of the input, then finishes the sink. A brace that
     // closes the outermost group before the end is taken for a stray one,
@@ -37,7 +42,8 @@ public:
 private:
     bool readsPlainBody() const;
     void readBody(RtfTokenizer &tokenizer);
-    bool unicodeEscape(const char *&p, const char *end);
+    bool readUnicodeEscape(const char *&p, const char *end);
+    qsizetype skipFallback(qsizetype units);
     void handle(const RtfToken &token);
     void text(QByteArrayView bytes);
     void textPiece(QByteArrayView bytes);
@@ -48,11 +54,12 @@ private:
     void openGroup();
     void closeGroup();
     void controlWord(const RtfToken &token, bool starred);
-    void controlSymbol(char symbol);
+    void controlSymbol(char symbol, bool groupStart);
     void destination(RtfControlWord::Action action);
     void toggle(RtfControlWord::Action action, bool on);
     void flag(RtfControlWord::Action action);
     void value(RtfControlWord::Action action, int parameter);
+    void unicodeEscape(int value);
     void unicode(int value);
     void character(char16_t c);
     void bodyCharacter(char16_t c);
@@ -66,22 +73,36 @@ private:
     void beginRun();
     void flushRun();
     void breakLines();
+    void dropControls();
     void endParagraph();
     void finish();
     void selectFont(RtfGroupState &state, int number) const;
     void selectDefaultFont(RtfGroupState &state) const;
     int codePage() const;
-    RtfGroupState &state() { return stack_.back(); }
-    const RtfGroupState &state() const { return stack_.back(); }
+    RtfGroupState &state()
+    {
+        Q_ASSERT(!stack_.empty());
+        return stack_.back();
+    }
+    const RtfGroupState &state() const
+    {
+        Q_ASSERT(!stack_.empty());
+        return stack_.back();
+    }
 
     RtfSink &sink_;
+    const Path path_;
     std::vector<RtfGroupState> stack_;
     qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
     bool closed_ = false;    // the outermost group closed, nothing but blanks since
-    int skip_ = 0;           // fallback units still to skip after \uN
-    bool star_ = false;
+    bool tail_ = false;      // past the outermost group's closing brace
+    int fallback_ = 0;       // units after \uN still to skip; only skipFallback takes them
+    bool star_ = false;      // the group starts with \*
+    bool groupStart_ = false; // nothing read since the last '{' 
     std::string bytes_;      // collected so that double-byte characters decode whole
     size_t complete_ = 0;    // of them, those up to the last character's end
+    // Kept across braces: some writers put each half of a pair in a group
+    // of its own.
     char16_t highSurrogate_ = 0;
     bool cellPending_ = false;
     // Flushed once it holds ChunkSize units; twice that leaves room for any

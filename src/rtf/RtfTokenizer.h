@@ -3,9 +3,6 @@
 #include "rtf/RtfToken.h"
 
 #include <QByteArrayView>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -20,8 +17,6 @@ public:
     explicit RtfTokenizer(QByteArrayView input);
 
     // Kind::End once the input is used up, and on every call after that.
-    // Inline: it runs once per token, and the reader's loop is most of the
-    // time a load takes.
     RtfToken next();
 
     // The input not read yet, for a reader that reads plain stretches of it
@@ -120,27 +115,9 @@ inline bool readNumber(const char *&p, const char *end, int &value)
     return true;
 }
 
-// Where the text starting at `p` ends. Most of a file is text, so it is
-// searched sixteen bytes at a time where the processor can.
+// Where the text starting at `p` ends.
 inline const char *textEnd(const char *p, const char *end)
 {
-#ifdef __SSE2__
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i braces = _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close));
-        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
-        const __m128i others = _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, nul));
-        const int found = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(braces, breaks), others));
-        if (found != 0)
-            return p + __builtin_ctz(unsigned(found));
-    }
-#endif
     while (p < end && !endsText(*p))
         ++p;
     return p;
@@ -150,7 +127,7 @@ inline const char *textEnd(const char *p, const char *end)
 
 // The scans work on local pointers: a store to a member could be read back
 // through the input's chars, so the compiler would store it for every byte.
-Q_ALWAYS_INLINE RtfToken RtfTokenizer::next()
+inline RtfToken RtfTokenizer::next()
 {
     RtfToken token;
     const char *const begin = input_.data();

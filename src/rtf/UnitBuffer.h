@@ -24,11 +24,23 @@ public:
     char16_t *data() { return data_.get(); }
 
     // Each needs room for what it adds.
-    void push(char16_t unit) { *end_++ = unit; }
+    void push(char16_t unit)
+    {
+        Q_ASSERT(room() >= 1);
+        *end_++ = unit;
+    }
     // Where `count` units go, which the caller writes.
-    char16_t *extend(qsizetype count) { return std::exchange(end_, end_ + count); }
+    char16_t *extend(qsizetype count)
+    {
+        Q_ASSERT(count >= 0 && room() >= count);
+        return std::exchange(end_, end_ + count);
+    }
 
-    void truncate(qsizetype size) { end_ = data_.get() + size; }
+    void truncate(qsizetype size)
+    {
+        Q_ASSERT(size >= 0 && size <= this->size());
+        end_ = data_.get() + size;
+    }
     void clear() { end_ = data_.get(); }
 
 private:

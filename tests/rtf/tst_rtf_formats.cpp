@@ -1,3 +1,4 @@
+#include "RecordingSink.h"
 #include "rtf/FormattedTextSink.h"
 #include "rtf/RtfImport.h"
 
@@ -107,6 +108,10 @@ void RtfFormatTest::characterFormat_data()
     QTest::newRow("table without groups")
             << QByteArray(R"({\rtf1{\fonttbl\f0\fswiss Arial;\f1\froman Times New Roman;}\f1 t})") << "t"
             << "family" << QVariant("Times New Roman");
+    QTest::newRow("Symbol font's name in letters")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset2 Symbol;}}\f0 x})") << "ξ" << "family" << QVariant("Symbol");
+    QTest::newRow("words in a fallback do nothing")
+            << QByteArray(R"({\rtf1\uc2\u24180\b\i x y})") << "y" << "bold" << QVariant(false);
     QTest::newRow("name in the document code page")
             << QByteArray(R"({\rtf1\ansicpg936{\fonttbl{\f0 \'cb\'ce\'cc\'e5;}}\f0 x})") << "x" << "family"
             << QVariant("宋体");
@@ -143,6 +148,7 @@ void RtfFormatTest::characterFormat()
     const QTextCursor found = document.find(word, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
     QVERIFY2(!found.isNull(), qPrintable(document.toPlainText()));
     QCOMPARE(formatProperty(found.charFormat(), property), expected);
+    QCOMPARE(readBy(rtf, RtfReader::Path::TokensOnly), readBy(rtf, RtfReader::Path::Shortcut));
 }
 
 void RtfFormatTest::alignment_data()
@@ -175,6 +181,7 @@ void RtfFormatTest::alignment()
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         alignments << int(block.blockFormat().alignment());
     QCOMPARE(alignments, expected);
+    QCOMPARE(readBy(rtf, RtfReader::Path::TokensOnly), readBy(rtf, RtfReader::Path::Shortcut));
 }
 
 // Formats and alignments land on the text read, not on what was there.

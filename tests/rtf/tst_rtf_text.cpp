@@ -1,3 +1,4 @@
+#include "RecordingSink.h"
 #include "rtf/RtfImport.h"
 
 #include <QTest>
@@ -49,6 +50,8 @@ private slots:
     void hostileInput() { checkText(); }
     void longText_data();
     void longText() { checkText(); }
+    void realWriters_data();
+    void realWriters() { checkText(); }
 
 private:
     void checkText();
@@ -59,6 +62,7 @@ void RtfTextTest::checkText()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(readText(rtf), expected);
+    QCOMPARE(readBy(rtf, RtfReader::Path::TokensOnly), readBy(rtf, RtfReader::Path::Shortcut));
 }
 
 void RtfTextTest::isRichText_data()
@@ -183,6 +187,11 @@ void RtfTextTest::unicode_data()
     QTest::newRow("lone low surrogate") << QByteArray(R"({\rtf1 a\u-8704?})") << QStringLiteral("a\uFFFD");
     QTest::newRow("uc scoped to its group") << QByteArray(R"({\rtf1\uc0{\uc2\u24180 ab}\u24180 c})") << "年年c";
     QTest::newRow("inner uc ends with its group") << QByteArray(R"({\rtf1{\uc0 }\u24180?x})") << "年x";
+    // Text, control words and escapes are a unit each; a word's delimiting
+    // space is none.
+    QTest::newRow("fallback of words and text") << QByteArray(R"({\rtf1\uc5\u24180 a\b b\i c d})") << "年 d";
+    QTest::newRow("fallback of escapes and binary")
+            << QByteArray(R"({\rtf1\uc3\u24180\'41\bin1 x\'42C})") << "年C";
     QTest::newRow("skipping stops at a group end") << QByteArray(R"({\rtf1\uc3{\u24180 a}b})") << "年b";
     QTest::newRow("fallback after a line break") << QByteArray("{\\rtf1\\u24180\r\n?x}") << "年x";
     QTest::newRow("fallback past a paragraph") << QByteArray(R"({\rtf1\uc2\u24180?\par x})") << "年x";
@@ -248,6 +257,63 @@ void RtfTextTest::longText_data()
                              << QStringLiteral("自").repeated(40000);
     QTest::newRow("runs") << "{\\rtf1 " + QByteArray("{\\b a}b").repeated(40000) + "}"
                           << QStringLiteral("ab").repeated(40000);
+}
+
+// As word processors write it.
+void RtfTextTest::realWriters_data()
+{
+    addColumns();
+    QTest::newRow("star inside a group is ignored")
+            << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0 Times;}{\f2 Courier New;}}\pard {\f2\*\cs7 The quick brown fox})"
+                          R"( jumps\par})")
+            << "The quick brown fox jumps\n";
+    QTest::newRow("star after text") << QByteArray(R"({\rtf1 a{b\*\cs7 c}d})") << "abcd";
+    QTest::newRow("generator hidden")
+            << QByteArray(R"({\rtf1\ansi{\*\generator Riched20 10.0.19041;}\viewkind4 text})") << "text";
+    QTest::newRow("surrogate halves in groups of their own")
+            << QByteArray(R"({\rtf1\ansi\uc0 Emoji: {\u55357}{\u56832} end\par})") << "Emoji: 😀 end\n";
+    QTest::newRow("high half in a group, then text")
+            << QByteArray(R"({\rtf1\uc0 {\u55357}x{\u55357}\par})") << QStringLiteral("\uFFFDx\uFFFD\n");
+    QTest::newRow("high half twice") << QByteArray(R"({\rtf1\uc0 \u55357{\u55357}\u56832})")
+                                     << QStringLiteral("\uFFFD😀");
+    QTest::newRow("Mac Japanese")
+            << QByteArray(R"({\rtf1\mac\ansicpg10001{\fonttbl\f0\fnil\fcharset78 HiraKakuPro-W3;})"
+                          R"(\f0 \'82\'a8\'93\'c7\'82\'dd\par})")
+            << "お読み\n";
+    QTest::newRow("Mac Simplified Chinese")
+            << QByteArray(R"({\rtf1\mac\ansicpg10008{\fonttbl\f0\fnil\fcharset80 STSong;}\f0 \'d6\'d0\'ce\'c4\par})")
+            << "中文\n";
+    QTest::newRow("Mac Traditional Chinese by charset")
+            << QByteArray(R"({\rtf1\mac{\fonttbl{\f0\fcharset81 LiSung;}}\f0 \'a4\'a4\'a4\'e5})") << "中文";
+    QTest::newRow("Mac Korean by charset")
+            << QByteArray(R"({\rtf1\mac{\fonttbl{\f0\fcharset79 AppleGothic;}}\f0 \'c7\'d1\'b1\'b9})") << "한국";
+    QTest::newRow("Mac Roman by charset")
+            << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset77 Times;}}\f0 caf\'8e})") << "café";
+    QTest::newRow("font code page over charset")
+            << QByteArray(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fnil\fcharset128\cpg65001 Arial Unicode MS;}})"
+                          R"(\f0 \'e4\'b8\'ad\'e5\'9c\'8b\par})")
+            << "中國\n";
+    QTest::newRow("font code page before charset")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0\cpg936\fcharset0 X;}}\f0 \'d7\'d4})") << "自";
+    QTest::newRow("Unicode branch of upr")
+            << QByteArray(R"({\rtf1\ansi\ansicpg936{\fonttbl{\f0\fnil\fcharset134 SimSun;}}\f0 a{\upr{\'3f\'3f})"
+                          R"({\*\ud{\u20013?\u25991?}}}b\par})")
+            << "a中文b\n";
+    QTest::newRow("Symbol font")
+            << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\f0 Greek: {\f1 abg} and {\f1\'b3}\par})")
+            << "Greek: αβγ and ≥\n";
+    QTest::newRow("Symbol bullet of a list")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f3\fcharset2 Symbol;}}\f0{\pntext\f3\'b7\tab}item})")
+            << "•\titem";
+    QTest::newRow("font named Symbol") << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset0 Symbol;}}\f1 p\f0 p})")
+                                       << "πp";
+    QTest::newRow("invalid pair with an ASCII trail") << QByteArray(R"({\rtf1\ansicpg950 \'a4\'a4\'a4\'30})")
+                                                      << QStringLiteral("中\uFFFD0");
+    QTest::newRow("user-defined pair") << QByteArray(R"({\rtf1\ansicpg936 \'aa\'a1})") << QStringLiteral("\uE000");
+    QTest::newRow("Big5") << QByteArray(R"({\rtf1\ansicpg950 \'a4\'a4\'a4\'e5})") << "中文";
+    QTest::newRow("Shift-JIS document") << QByteArray(R"({\rtf1\ansicpg932 \'93\'fa\'96\'7b})") << "日本";
+    QTest::newRow("control character after a stray brace")
+            << QByteArray("{\\rtf1 a}}\x01" "b\x1f\t" "c") << "ab\tc";
 }
 
 QTEST_MAIN(RtfTextTest)

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "rtf/RtfReader.h"
+#include "rtf/RtfSink.h"
+#include "rtf/RtfTextFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+// What a reader gives its sink, one entry per run of one format and per
+// paragraph end, so that readers that cut the text differently compare.
+class RecordingSink final : public RtfSink
+{
+public:
+    QStringList entries;
+
+    void addText(QStringView text, const RtfTextFormat &format) override
+    {
+        const QString look = describe(format);
+        if (look != look_) {
+            entries << look;
+            look_ = look;
+        }
+        entries.back() += text;
+    }
+
+    void endParagraph(Qt::Alignment alignment) override
+    {
+        entries << QStringLiteral("paragraph %1").arg(int(alignment));
+        look_.clear();
+    }
+
+    void finish(Qt::Alignment alignment) override
+    {
+        entries << QStringLiteral("end %1").arg(int(alignment));
+    }
+
+private:
+    static QString describe(const RtfTextFormat &f)
+    {
+        return QStringLiteral("[%1 %2 %3 %4%5%6%7 %8 %9] ")
+                .arg(f.family ? *f.family : QString())
+                .arg(int(f.fixedPitch))
+                .arg(f.halfPoints)
+                .arg(int(f.bold))
+                .arg(int(f.italic))
+                .arg(int(f.underline))
+                .arg(int(f.strike))
+                .arg(f.foreground, 0, 16)
+                .arg(f.background, 0, 16);
+    }
+
+    QString look_;
+};
+
+// The sink's entries after reading `rtf` by `path`.
+inline QStringList readBy(QByteArrayView rtf, RtfReader::Path path)
+{
+    RecordingSink sink;
+    RtfReader(sink, path).read(rtf);
+    return sink.entries;
+}
