@@ -98,7 +98,7 @@ private:
     bool tail_ = false;      // past the outermost group's closing brace
     int fallback_ = 0;       // units after \uN still to skip; only skipFallback takes them
     bool star_ = false;      // the group starts with \*
-    bool groupStart_ = false; // nothing read since the last '{' 
+    bool groupStart_ = false; // nothing read since the last '{'
     std::string bytes_;      // collected so that double-byte characters decode whole
     size_t complete_ = 0;    // of them, those up to the last character's end
     // Kept across braces: some writers put each half of a pair in a group
