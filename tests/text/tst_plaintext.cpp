@@ -26,8 +26,10 @@ QByteArray levelOneHanzi()
 {
     QByteArray bytes;
     for (int lead = 0xB0; lead <= 0xD7; ++lead) {
-        for (int trail = 0xA1; trail <= (lead == 0xD7 ? 0xF9 : 0xFE); ++trail)
-            bytes += {char(lead), char(trail)};
+        for (int trail = 0xA1; trail <= (lead == 0xD7 ? 0xF9 : 0xFE); ++trail) {
+            bytes += char(lead);
+            bytes += char(trail);
+        }
     }
     return bytes;
 }
@@ -120,6 +122,7 @@ void PlainTextTest::gbkTextIsNotUtf8_data()
 {
     QTest::addColumn<QByteArrayList>("samples");
     const QByteArray levelOne = levelOneHanzi();
+    QCOMPARE(levelOne.size(), 2 * 3755);
     QTest::newRow("level-1 hanzi, all in order") << QByteArrayList{levelOne};
     QTest::newRow("level-1 hanzi, first 4, 16 and 100")
         << QByteArrayList{levelOne.left(8), levelOne.left(32), levelOne.left(200)};
