@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FixedDialog.h"
+#include "system/Result.h"
 
 class CodeView;
 

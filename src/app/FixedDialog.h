@@ -1,7 +1,5 @@
 #pragma once
 
-#include "system/Result.h"
-
 #include <QDialog>
 
 // A dialog with a single fixed border, only the system menu and close
