@@ -25,5 +25,7 @@ void ErrorBox::show(const QString &message)
     QMessageBox box(QMessageBox::Critical, applicationTitle(), displayText(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ErrorBox"));
+    // Messages quote file names, which must never be read as markup or links.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

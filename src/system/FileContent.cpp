@@ -1,5 +1,5 @@
 #include "system/FileContent.h"
-
+#include "system/MessagePath.h"
 
 #include <QDir>
 #include <algorithm>
@@ -57,7 +57,7 @@ Result<FileContent> FileContent::open(const QString &path)
         const int error = errno;
         const QString fullPath = QDir::cleanPath(QDir::current().absoluteFilePath(path));
         return Result<FileContent>::failure(
-                QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, reason(error)));
+                QStringLiteral("Cannot open file \"%1\". %2").arg(messagePath(fullPath), reason(error)));
     }
     return FileContent(descriptor);
 }

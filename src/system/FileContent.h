@@ -15,7 +15,8 @@ public:
     // memory there is.
     static constexpr qsizetype MaxSize = qsizetype(512) << 20;
 
-    // Fails with "Cannot open file "<full path>". <reason>".
+    // Fails with "Cannot open file "<full path>". <reason>", the path as
+    // messagePath shows it.
     static Result<FileContent> open(const QString &path);
 
     FileContent(FileContent &&other) noexcept;

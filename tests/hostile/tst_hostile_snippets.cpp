@@ -214,7 +214,7 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
     // A file that opened but could not be read leaves the view empty; one
     // that did not open leaves it as it was.
     const QString message = opens ? QStringLiteral("Failed to Load Stream.")
-                                  : QStringLiteral("Cannot open file \"%1/%2\". No such file or directory.")
+                                  : QStringLiteral("Cannot open file \"\u2068%1/%2\u2069\". No such file or directory.")
                                             .arg(QDir::currentPath(), snippet);
     QCOMPARE(watcher.seen().first().text, message);
     QCOMPARE(windows.classicView()->toPlainText(), opens ? QString() : shown);
@@ -232,15 +232,26 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
 void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact_data()
 {
     QTest::addColumn<QString>("directory");
-    QTest::newRow("blanks") << QStringLiteral(" two  blanks ");
-    QTest::newRow("Chinese and blanks") << QStringLiteral("网页 特效");
-    QTest::newRow("accents") << QStringLiteral("Données été");
-    QTest::newRow("placeholders and quotes") << QStringLiteral("100% %1 %2 \"q\" 'a'");
+    QTest::addColumn<QString>("shown");
+    const auto same = [](const QString &directory) { QTest::newRow(qPrintable(directory)) << directory << directory; };
+    same(QStringLiteral(" two  blanks "));
+    same(QStringLiteral("网页 特效"));
+    same(QStringLiteral("Données été"));
+    same(QStringLiteral("100% %1 %2 \"q\" 'a'"));
+    // Markup and links stay the characters they are.
+    same(QStringLiteral("<img src=x.png><font size=7 color=red>ALERT<br>"));
+    same(QStringLiteral("<a href=\"https:/example.org/x\">here</a>"));
+    QTest::newRow("control characters") << QStringLiteral("line\nbreak\ttab\r\x1b[31m\x7f\u0085")
+                                        << QStringLiteral("line\\nbreak\\ttab\\r\\x1b[31m\\x7f\\x85");
+    // Neither an override nor a stray end of isolate can turn the text after it.
+    QTest::newRow("bidirectional controls") << QStringLiteral("abc\u202Egpj.exe\u2069\u2066")
+                                            << QStringLiteral("abc\\u202egpj.exe\\u2069\\u2066");
 }
 
 void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
 {
     QFETCH(QString, directory);
+    QFETCH(QString, shown);
     QVERIFY(QDir().mkpath(directory));
     QVERIFY(QDir::setCurrent(directory));
     QVERIFY(Fixture::writeSnippets());
@@ -252,8 +263,9 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
     ModalWatcher watcher;
     QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
     QCOMPARE(watcher.seen().size(), 1);
-    QCOMPARE(watcher.seen().first().text, QStringLiteral("Cannot open file \"%1/%2/%3\". No such file or directory.")
-                                                  .arg(QDir(m_dir.path()).canonicalPath(), directory, snippet));
+    QCOMPARE(watcher.seen().first().format, Qt::PlainText);
+    QCOMPARE(watcher.seen().first().text, QStringLiteral("Cannot open file \"\u2068%1/%2/%3\u2069\". No such file or directory.")
+                                                  .arg(QDir(m_dir.path()).canonicalPath(), shown, snippet));
     QVERIFY(QDir::setCurrent(m_dir.path()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QTest>
 
 ModalWatcher::ModalWatcher(Answer answer)
@@ -41,9 +42,13 @@ void ModalWatcher::poll()
     }
     m_current = modal;
     modal->installEventFilter(this);
-    Seen seen{modal->objectName(), modal->windowTitle(), {}, QMessageBox::NoIcon};
+    Seen seen{modal->objectName(), modal->windowTitle(), {}, Qt::AutoText, QMessageBox::NoIcon};
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        seen.text = box->text();
+        // The label, not the box, decides what the user sees.
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            seen.text = label->text();
+            seen.format = label->textFormat();
+        }
         seen.icon = box->icon();
     }
     m_seen << seen;

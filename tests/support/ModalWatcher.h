@@ -23,7 +23,9 @@ public:
     {
         QString objectName;
         QString title;
+        // A message box's text as its label shows it, and how it reads it.
         QString text;
+        Qt::TextFormat format = Qt::AutoText;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
     };
 
