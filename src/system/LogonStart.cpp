@@ -148,6 +148,9 @@ Failure LogonStart::registerOnce(const QString &name, const QByteArray &executab
         return failure;
 
     const QByteArray directory = autostartDirectory();
+    // systemd's generator copies the entry's path into its unit line as it is.
+    if (directory.contains('\n') || directory.contains('\r'))
+        return failure;
     const QByteArray fileName = QFile::encodeName(name) + ".desktop";
     // The program removes the entry itself as it starts, so neither a crash
     // nor a logout during that run brings it back the logon after.
