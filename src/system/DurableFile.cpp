@@ -67,16 +67,7 @@ bool writeAll(int fd, const QByteArray &content)
 bool startsWith(int fd, const QByteArray &head)
 {
     QByteArray start(head.size(), '\0');
-    qsizetype read = 0;
-    while (read < start.size()) {
-        const ssize_t n = ::pread(fd, start.data() + read, size_t(start.size() - read), read);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        read += n;
-    }
-    return start == head;
+    return DurableFile::readStart(fd, start) && start == head;
 }
 
 // A writer holds a lock on its temporary file until the file has its final
@@ -116,6 +107,20 @@ QByteArray temporaryName(const QByteArray &fileName)
 }
 
 } // namespace
+
+bool DurableFile::readStart(int fd, QByteArray &buffer)
+{
+    qsizetype read = 0;
+    while (read < buffer.size()) {
+        const ssize_t n = ::pread(fd, buffer.data() + read, size_t(buffer.size() - read), read);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        read += n;
+    }
+    return true;
+}
 
 bool DurableFile::makeDirectories(const QByteArray &path)
 {

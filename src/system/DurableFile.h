@@ -6,6 +6,10 @@
 // file system holds, so names that are not UTF-8 survive unchanged.
 namespace DurableFile {
 
+// Fills buffer from the start of the open file; false when the file is
+// shorter or cannot be read.
+[[nodiscard]] bool readStart(int fd, QByteArray &buffer);
+
 // Creates the directory and any missing parents.
 [[nodiscard]] bool makeDirectories(const QByteArray &path);
 

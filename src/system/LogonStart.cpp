@@ -111,15 +111,8 @@ bool isEntryStarting(int fd, const QString &argument)
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxEntrySize)
         return false;
     QByteArray content(status.st_size, '\0');
-    qsizetype read = 0;
-    while (read < content.size()) {
-        const ssize_t n = ::read(fd, content.data() + read, size_t(content.size() - read));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        read += n;
-    }
+    if (!DurableFile::readStart(fd, content))
+        return false;
     return content.contains(' ' + argument.toLatin1() + '\n');
 }
 
