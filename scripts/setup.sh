@@ -14,7 +14,8 @@ packages=(
 case "${1:-}" in
 --tests)
     packages+=(xvfb xauth xclip xdotool x11-utils imagemagick clang libclang-rt-14-dev
-               desktop-file-utils appstream libreoffice-writer-nogui pandoc)
+               desktop-file-utils appstream libreoffice-writer-nogui pandoc
+               dex libglib2.0-bin systemd strace)
     ;;
 --bench)
     packages+=(libbenchmark-dev unrtf xvfb xdotool x11-utils dbus-daemon)

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -261,8 +260,8 @@ bool MainWindow::offerLogonStart()
         return true;
     // "MyApp" is the entry's name: a later confirmed close replaces it
     // rather than adding a second start.
-    const Failure failure = LogonStart::registerOnce(QStringLiteral("MyApp"), QCoreApplication::applicationFilePath(),
-                                                     QDir::currentPath());
+    const Failure failure = LogonStart::registerOnce(QStringLiteral("MyApp"), LogonStart::runningExecutable(),
+                                                     LogonStart::currentDirectory());
     if (!failure)
         return true;
     // The window stays open, and the next close asks again.

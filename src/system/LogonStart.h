@@ -2,16 +2,31 @@
 
 #include "system/Result.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Starts the program once more at the user's next logon, then forgets it.
 class LogonStart
 {
 public:
+    // The option the entry starts the program with; its value is what
+    // resume() takes.
+    static QString option();
+
     // Registers the executable under the given name, replacing an earlier
     // registration of that name. The program will start in the working
-    // directory given. Fails with "Failed to set data for 'NAME'" when the
-    // registration cannot be written.
-    [[nodiscard]] static Failure registerOnce(const QString &name, const QString &executable,
-                             const QString &workingDirectory);
+    // directory given. Both paths are the bytes the file system holds.
+    // Fails with "Failed to set data for 'NAME'" when the registration
+    // cannot be written, or when the executable's path holds what not every
+    // desktop would read back unchanged, and then writes nothing.
+    [[nodiscard]] static Failure registerOnce(const QString &name, const QByteArray &executable,
+                                              const QByteArray &workingDirectory);
+
+    // Called at the start of a run the entry began: removes that entry, and
+    // nothing else, then enters the recorded working directory.
+    [[nodiscard]] static Failure resume(const QString &value);
+
+    // The paths the running program would register.
+    static QByteArray runningExecutable();
+    static QByteArray currentDirectory();
 };

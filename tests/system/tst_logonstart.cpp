@@ -6,9 +6,21 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -45,16 +57,54 @@ QString installFakeProgram(const QString &directory, const QString &fileName)
 
 // One record per start of the fake program: argc, argv[0], its current
 // directory and whether its entry still existed.
-QStringList readLog(const QString &path)
+QList<QByteArray> readLog(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QStringList fields;
-    for (const QByteArray &field : file.readAll().split('\0'))
-        fields += QString::fromUtf8(field);
+    QList<QByteArray> fields = file.readAll().split('\0');
     fields.removeLast();
     return fields;
+}
+
+// What the program's path may not hold: each desktop reads it differently.
+QString withoutDifferentlyRead(QString name)
+{
+    name.removeIf([](QChar c) {
+        return c.category() == QChar::Other_Control || QStringLiteral("\"'\\$`%").contains(c);
+    });
+    return name;
+}
+
+// Without the line breaks that systemd's generator cannot carry.
+QString configHomeFor(const QTemporaryDir &root, QString name)
+{
+    return root.filePath(QStringLiteral("config-") + name.remove(u'\n').remove(u'\r'));
+}
+
+QString fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<none>");
+}
+
+// Runs a program to its end and gives what it printed.
+QByteArray run(const QString &program, const QStringList &arguments,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        process.kill();
+    return process.readAll();
+}
+
+Failure registerOnce(const QString &executable, const QString &workingDirectory)
+{
+    return LogonStart::registerOnce(appName, QFile::encodeName(executable),
+                                    QFile::encodeName(workingDirectory));
 }
 
 void setEnvironment(const char *name, const QString &value)
@@ -81,9 +131,24 @@ private slots:
     void passesDesktopFileValidate();
     void failsWhenEntryCannotBeWritten_data();
     void failsWhenEntryCannotBeWritten();
+    void refusesWhatDesktopsCannotCarry_data();
+    void refusesWhatDesktopsCannotCarry();
+    void keepsConfigHomeBytes();
+    void replacesLinkNeverItsTarget_data();
+    void replacesLinkNeverItsTarget();
+    void keepsEarlierEntryWhenWriteFails();
+    void keepsEarlierEntryWhenDiskIsFull();
+    void removesLeftoverOfKilledWrite();
 
 private:
+    enum class Launcher { EntryReader, Gio, Dex, Systemd };
+
+    static QList<std::pair<QString, QString>> hostileNames();
     static void addHostileNames();
+    static QHash<Launcher, QString> launcherPrograms();
+    static QString startAsDesktop(Launcher launcher, const QString &launcherProgram, const QString &entryPath,
+                                  const QProcessEnvironment &environment, const QString &home);
+    static QStringList unitCommand(const QString &unit);
 
     QProcessEnvironment m_environment;
     QString m_currentDirectory;
@@ -139,7 +204,7 @@ void LogonStartTest::writesOneEntryInConfigHome()
         qunsetenv("XDG_CONFIG_HOME");
     expectedDirectory.replace(QStringLiteral("ROOT"), root.path());
 
-    QCOMPARE(LogonStart::registerOnce(appName, QStringLiteral("/opt/zendrilo/zendrilo"), root.path()).value_or(QString()), QString());
+    QCOMPARE(registerOnce(QStringLiteral("/opt/zendrilo/zendrilo"), root.path()).value_or(QString()), QString());
 
     QCOMPARE(entriesOf(expectedDirectory), QStringList{entryName});
     QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("relative config"))));
@@ -148,9 +213,9 @@ void LogonStartTest::writesOneEntryInConfigHome()
     QVERIFY2(entry.error().isEmpty(), qPrintable(entry.error()));
     QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
     QCOMPARE(entry.value(QStringLiteral("Name")), appName);
-    QCOMPARE(entry.value(QStringLiteral("Path")), root.path());
-    QVERIFY(!command.isEmpty());
-    QCOMPARE(command.last(), QStringLiteral("/opt/zendrilo/zendrilo"));
+    QCOMPARE(command.size(), 2);
+    QCOMPARE(command.first(), QStringLiteral("/opt/zendrilo/zendrilo"));
+    QVERIFY(command.last().startsWith(QStringLiteral("--logon-start=")));
 }
 
 void LogonStartTest::secondRegistrationReplacesFirst()
@@ -162,99 +227,216 @@ void LogonStartTest::secondRegistrationReplacesFirst()
     const QString firstWork = root.filePath(QStringLiteral("first"));
     const QString secondWork = root.filePath(QStringLiteral("second"));
 
-    QCOMPARE(LogonStart::registerOnce(appName, QStringLiteral("/opt/old/zendrilo"), firstWork).value_or(QString()), QString());
-    QCOMPARE(LogonStart::registerOnce(appName, QStringLiteral("/opt/new/zendrilo"), secondWork).value_or(QString()), QString());
+    QCOMPARE(registerOnce(QStringLiteral("/opt/old/zendrilo"), firstWork).value_or(QString()), QString());
+    QCOMPARE(registerOnce(QStringLiteral("/opt/new/zendrilo"), secondWork).value_or(QString()), QString());
 
     QCOMPARE(entriesOf(autostart), QStringList{entryName});
     DesktopEntryReader entry(autostart + u'/' + entryName);
     const QStringList command = entry.command();
     QVERIFY2(entry.error().isEmpty(), qPrintable(entry.error()));
-    QVERIFY(!command.isEmpty());
-    QCOMPARE(command.last(), QStringLiteral("/opt/new/zendrilo"));
-    QVERIFY(!command.contains(QStringLiteral("/opt/old/zendrilo")));
-    QCOMPARE(entry.value(QStringLiteral("Path")), secondWork);
+    QCOMPARE(command.size(), 2);
+    QCOMPARE(command.first(), QStringLiteral("/opt/new/zendrilo"));
 }
 
 // Each name goes into the directory of the program, the file name of the
 // program, the config home and the working directory at once, joined without
 // blanks so that the name alone decides what needs quoting.
+QList<std::pair<QString, QString>> LogonStartTest::hostileNames()
+{
+    QList<std::pair<QString, QString>> names = {
+        {QStringLiteral("plain"), QStringLiteral("plain")},
+        {QStringLiteral("blanks and quotes"), QStringLiteral(R"(my "double" 'single' apps)")},
+        {QStringLiteral("shell expansions"), QStringLiteral("$HOME ${IFS} $(touch pwned) $1 $2")},
+        {QStringLiteral("backquotes"), QStringLiteral("`touch pwned`")},
+        {QStringLiteral("command separators"), QStringLiteral("a; touch pwned && touch pwned2 | tee pwned3 & b")},
+        {QStringLiteral("backslashes"), QStringLiteral(R"(back\slash \\ \" \$ \` \n \s end\)")},
+        {QStringLiteral("percent signs"), QStringLiteral("100% %f %u %% %")},
+        {QStringLiteral("control whitespace"), QStringLiteral("line\nbreak\ttab\rreturn")},
+        {QStringLiteral("entry syntax"), QStringLiteral("x\nExec=touch pwned\n[Desktop Entry]")},
+        {QStringLiteral("globs, redirections, comment"),
+         QStringLiteral("*?[a] <in >out ~root #comment (paren) {a,b}")},
+        {QStringLiteral("blanks at both ends"), QStringLiteral("  padded  ")},
+        {QStringLiteral("non-ASCII"), QStringLiteral("Zähler 日本語 ünïcødé")},
+    };
+    // Each character that needs quotes on its own, with no blank to force them.
+    for (const QChar c : QStringLiteral(" \t\n\"'\\><~|&;$*?#()`"))
+        names.append({QStringLiteral("lone U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper(),
+                      QStringLiteral("a") + c + QStringLiteral("b")});
+    return names;
+}
+
 void LogonStartTest::addHostileNames()
 {
     QTest::addColumn<QString>("name");
-
-    QTest::newRow("plain") << QStringLiteral("plain");
-    QTest::newRow("blanks and quotes") << QStringLiteral(R"(my "double" 'single' apps)");
-    QTest::newRow("shell expansions") << QStringLiteral("$HOME ${IFS} $(touch pwned) $1 $2");
-    QTest::newRow("backquotes") << QStringLiteral("`touch pwned`");
-    QTest::newRow("command separators")
-        << QStringLiteral("a; touch pwned && touch pwned2 | tee pwned3 & b");
-    QTest::newRow("backslashes") << QStringLiteral(R"(back\slash \\ \" \$ \` \n \s end\)");
-    QTest::newRow("percent signs") << QStringLiteral("100% %f %u %% %");
-    QTest::newRow("control whitespace") << QStringLiteral("line\nbreak\ttab\rreturn");
-    QTest::newRow("entry syntax") << QStringLiteral("x\nExec=touch pwned\n[Desktop Entry]");
-    QTest::newRow("globs, redirections, comment")
-        << QStringLiteral("*?[a] <in >out ~root #comment (paren) {a,b}");
-    QTest::newRow("blanks at both ends") << QStringLiteral("  padded  ");
-    QTest::newRow("non-ASCII") << QStringLiteral("Zähler 日本語 ünïcødé");
-    // Each character that needs quotes on its own, with no blank to force them.
-    for (const QChar c : QStringLiteral(" \t\n\"'\\><~|&;$*?#()`"))
-        QTest::addRow("lone U+%04X", c.unicode()) << QStringLiteral("a") + c + QStringLiteral("b");
+    for (const auto &[rowName, name] : hostileNames())
+        QTest::newRow(qPrintable(rowName)) << name;
 }
 
 void LogonStartTest::startsProgramOnceThenForgets_data()
 {
-    addHostileNames();
+    QTest::addColumn<Launcher>("launcher");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("workTail");
+
+    const QList<std::pair<Launcher, const char *>> launchers = {
+        {Launcher::EntryReader, "entry reader"}, {Launcher::Gio, "gio launch"},
+        {Launcher::Dex, "dex -a"}, {Launcher::Systemd, "systemd generator"}};
+    for (const auto &[launcher, launcherName] : launchers) {
+        for (const auto &[rowName, name] : hostileNames())
+            QTest::addRow("%s: %s", launcherName, qPrintable(rowName)) << launcher << name << name.toUtf8();
+        // A folder unpacked from a Chinese archive: its name is GBK.
+        QTest::addRow("%s: GBK folder", launcherName) << launcher << QStringLiteral("gbk")
+                                                      << QByteArray("\xd6\xd0\xce\xc4");
+    }
 }
 
+// The name goes into the working directory as it is, and into the config
+// home and the program's path without what registerOnce refuses there.
 void LogonStartTest::startsProgramOnceThenForgets()
 {
+    QFETCH(Launcher, launcher);
     QFETCH(QString, name);
+    QFETCH(QByteArray, workTail);
+
+    const QString launcherProgram = QStandardPaths::findExecutable(launcherPrograms().value(launcher));
+    if (launcher != Launcher::EntryReader && launcherProgram.isEmpty())
+        QSKIP("the desktop's launcher is not installed (see scripts/setup.sh --tests)");
 
     QTemporaryDir root;
     QTemporaryDir logDirectory;
     QVERIFY(root.isValid() && logDirectory.isValid());
-    const QString configHome = root.filePath(QStringLiteral("config-") + name);
-    const QString workingDirectory = root.filePath(QStringLiteral("work-") + name);
-    const QString executable = installFakeProgram(root.filePath(QStringLiteral("bin-") + name),
-                                                  QStringLiteral("prog-") + name);
+    const QString configHome = configHomeFor(root, name);
+    const QByteArray workingDirectory = QFile::encodeName(root.filePath(QStringLiteral("work-"))) + workTail;
+    const QString programName = withoutDifferentlyRead(name);
+    const QString executable = installFakeProgram(root.filePath(QStringLiteral("bin-") + programName),
+                                                  QStringLiteral("prog-") + programName);
     QVERIFY(!executable.isEmpty());
-    QVERIFY(QDir().mkpath(workingDirectory));
+    QCOMPARE(::mkdir(workingDirectory.constData(), 0700), 0);
+    // QTemporaryDir cannot remove a name that is not UTF-8.
+    const auto removeWorkingDirectory = qScopeGuard([&] { ::rmdir(workingDirectory.constData()); });
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("no-system-entries"))));
     setEnvironment("XDG_CONFIG_HOME", configHome);
 
-    QCOMPARE(LogonStart::registerOnce(appName, executable, workingDirectory).value_or(QString()), QString());
+    QCOMPARE(LogonStart::registerOnce(appName, QFile::encodeName(executable), workingDirectory).value_or(QString()),
+             QString());
 
     const QString entryPath = configHome + QStringLiteral("/autostart/") + entryName;
-    DesktopEntryReader entry(entryPath);
-    const QStringList command = entry.command();
-    QVERIFY2(entry.error().isEmpty(), qPrintable(entry.error()));
-    QVERIFY(command.size() > 1);
-    QVERIFY(QFileInfo(command.first()).isAbsolute());
-    QCOMPARE(command.last(), executable);
-    QVERIFY(command.contains(entryPath));
-    QCOMPARE(entry.value(QStringLiteral("Path")), workingDirectory);
-
-    // Start it as the desktop would at logon.
     const QStringList before = treeOf(root.path());
     const QString log = logDirectory.filePath(QStringLiteral("log"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FAKE_PROGRAM_LOG"), log);
     environment.insert(QStringLiteral("FAKE_PROGRAM_ENTRY"), entryPath);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(entry.value(QStringLiteral("Path")));
-    process.start(command.first(), command.mid(1));
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.readAllStandardError(), QByteArray());
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), root.filePath(QStringLiteral("no-system-entries")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), logDirectory.path());
+    // Desktops start autostart programs from the home directory.
+    const QString started = startAsDesktop(launcher, launcherProgram, entryPath, environment, root.path());
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 30000);
 
-    const QStringList expectedRecord = {QStringLiteral("1"), executable,
-                                        QFileInfo(workingDirectory).canonicalFilePath(),
-                                        QStringLiteral("entry gone")};
+    char canonical[PATH_MAX];
+    QVERIFY(::realpath(workingDirectory.constData(), canonical));
+    const QList<QByteArray> expectedRecord = {"2", QFile::encodeName(executable), canonical, "entry gone"};
     QCOMPARE(readLog(log), expectedRecord);
     QStringList expectedTree = before;
     QVERIFY(expectedTree.removeOne(QDir(root.path()).relativeFilePath(entryPath)));
     QCOMPARE(treeOf(root.path()), expectedTree);
+}
+
+QHash<LogonStartTest::Launcher, QString> LogonStartTest::launcherPrograms()
+{
+    return {{Launcher::Gio, QStringLiteral("gio")},
+            {Launcher::Dex, QStringLiteral("dex")},
+            {Launcher::Systemd, QStringLiteral("systemd-analyze")}};
+}
+
+// Starts the entry the way the launcher does at logon; tells what went wrong.
+QString LogonStartTest::startAsDesktop(Launcher launcher, const QString &launcherProgram,
+                                       const QString &entryPath, const QProcessEnvironment &environment,
+                                       const QString &home)
+{
+    QStringList command;
+    switch (launcher) {
+    case Launcher::EntryReader: {
+        DesktopEntryReader entry(entryPath);
+        command = entry.command();
+        if (!entry.error().isEmpty())
+            return entry.error();
+        break;
+    }
+    case Launcher::Gio:
+        command = QStringList{launcherProgram, QStringLiteral("launch"), entryPath};
+        break;
+    case Launcher::Dex:
+        command = QStringList{launcherProgram, QStringLiteral("--autostart"), QStringLiteral("--environment"),
+                              QStringLiteral("X-Test")};
+        break;
+    case Launcher::Systemd: {
+        const QString generator = QStringLiteral("/lib/systemd/user-generators/systemd-xdg-autostart-generator");
+        const QString units = home + QStringLiteral("/units");
+        if (!QDir().mkpath(units))
+            return QStringLiteral("cannot make %1").arg(units);
+        const QByteArray generated = run(generator, {units, units, units}, environment);
+        const QString unit = units + QStringLiteral("/app-MyApp@autostart.service");
+        if (!QFile::exists(unit))
+            return QStringLiteral("no unit generated: ") + QString::fromUtf8(generated);
+        // systemd itself must accept the unit before its command is run.
+        const QByteArray verified = run(launcherProgram, {QStringLiteral("--user"), QStringLiteral("verify"), unit}, environment);
+        if (!verified.isEmpty())
+            return QString::fromUtf8(verified);
+        command = unitCommand(unit);
+        QFile::remove(unit);
+        QDir(units).removeRecursively();
+        if (command.isEmpty())
+            return QStringLiteral("cannot read ExecStart in ") + fileContent(unit);
+        break;
+    }
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(home);
+    process.start(command.first(), command.mid(1));
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("%1 did not finish").arg(command.first());
+    const QByteArray errors = process.readAllStandardError();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !errors.isEmpty())
+        return QStringLiteral("%1 failed: %2").arg(command.first(), QString::fromUtf8(errors));
+    return {};
+}
+
+// ExecStart of the generated unit, split as systemd splits it. Only what the
+// generator writes for our entries is read; anything else gives nothing.
+QStringList LogonStartTest::unitCommand(const QString &unit)
+{
+    const QString prefix = QStringLiteral("ExecStart=:");
+    const QStringList lines = fileContent(unit).split(u'\n');
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const QString &l) { return l.startsWith(prefix); });
+    if (line == lines.end() || line->contains(u'\\') || line->contains(u'%') || line->contains(u'$'))
+        return {};
+    QStringList words;
+    QString word;
+    bool quoted = false;
+    bool inWord = false;
+    for (const QChar c : line->mid(prefix.size())) {
+        if (c == u'"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == u' ' && !quoted) {
+            if (inWord)
+                words += word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted)
+        return {};
+    if (inWord)
+        words += word;
+    return words;
 }
 
 void LogonStartTest::passesDesktopFileValidate_data()
@@ -272,10 +454,10 @@ void LogonStartTest::passesDesktopFileValidate()
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    const QString configHome = root.filePath(QStringLiteral("config-") + name);
+    const QString configHome = configHomeFor(root, name);
     setEnvironment("XDG_CONFIG_HOME", configHome);
 
-    QCOMPARE(LogonStart::registerOnce(appName, root.filePath(QStringLiteral("prog-") + name),
+    QCOMPARE(registerOnce(root.filePath(QStringLiteral("prog-") + withoutDifferentlyRead(name)),
                              root.filePath(QStringLiteral("work-") + name)).value_or(QString()), QString());
 
     QProcess process;
@@ -320,9 +502,209 @@ void LogonStartTest::failsWhenEntryCannotBeWritten()
     setEnvironment("XDG_CONFIG_HOME", root.filePath(configHome));
     const QStringList before = treeOf(root.path());
 
-    const Failure failure = LogonStart::registerOnce(appName, QStringLiteral("/opt/zendrilo/zendrilo"), root.path());
+    const Failure failure = registerOnce(QStringLiteral("/opt/zendrilo/zendrilo"), root.path());
     QCOMPARE(failure.value_or(QString()), QStringLiteral("Failed to set data for 'MyApp'"));
     QCOMPARE(treeOf(root.path()), before);
+}
+
+// Nothing is written for a path some desktop would read back differently.
+void LogonStartTest::refusesWhatDesktopsCannotCarry_data()
+{
+    QTest::addColumn<QByteArray>("executable");
+    QTest::addColumn<QByteArray>("workingDirectory");
+    QTest::addColumn<QByteArray>("configTail");
+
+    const QByteArray program = "/opt/zendrilo/zendrilo";
+    const QByteArray work = "/tmp";
+    for (const char c : QByteArray("\"'\\$`%\x01\n\t\x7f"))
+        QTest::addRow("program path with 0x%02x", c) << QByteArray("/opt/a") + c + "b/zendrilo" << work << QByteArray();
+    QTest::newRow("program path not UTF-8") << QByteArray("/opt/\xd6\xd0\xce\xc4/zendrilo") << work << QByteArray();
+    QTest::newRow("relative program path") << QByteArray("zendrilo") << work << QByteArray();
+    QTest::newRow("working directory too long to tell") << program << QByteArray() << QByteArray();
+    QTest::newRow("config home with a line break") << program << work << QByteArray("a\nb");
+}
+
+void LogonStartTest::refusesWhatDesktopsCannotCarry()
+{
+    QFETCH(QByteArray, executable);
+    QFETCH(QByteArray, workingDirectory);
+    QFETCH(QByteArray, configTail);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path()) + "/config" + configTail);
+    const QStringList before = treeOf(root.path());
+
+    const Failure failure = LogonStart::registerOnce(appName, executable, workingDirectory);
+    QCOMPARE(failure.value_or(QString()), QStringLiteral("Failed to set data for 'MyApp'"));
+    QCOMPARE(treeOf(root.path()), before);
+}
+
+void LogonStartTest::keepsConfigHomeBytes()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QByteArray configHome = QFile::encodeName(root.path()) + "/\xc4\xe3\xba\xc3";
+    qputenv("XDG_CONFIG_HOME", configHome);
+    const auto removeConfigHome = qScopeGuard([&] {
+        ::unlink(configHome + "/autostart/MyApp.desktop");
+        ::rmdir(configHome + "/autostart");
+        ::rmdir(configHome.constData());
+    });
+
+    QCOMPARE(registerOnce(QStringLiteral("/opt/zendrilo/zendrilo"), root.path()).value_or(QString()), QString());
+
+    struct stat status;
+    QCOMPARE(::stat(configHome + "/autostart/MyApp.desktop", &status), 0);
+    QVERIFY(S_ISREG(status.st_mode));
+    // The one name in root is the config home's own bytes.
+    QList<QByteArray> names;
+    DIR *listing = ::opendir(QFile::encodeName(root.path()).constData());
+    QVERIFY(listing);
+    while (const dirent *item = ::readdir(listing)) {
+        if (qstrcmp(item->d_name, ".") != 0 && qstrcmp(item->d_name, "..") != 0)
+            names += item->d_name;
+    }
+    ::closedir(listing);
+    QCOMPARE(names, QList<QByteArray>{"\xc4\xe3\xba\xc3"});
+}
+
+void LogonStartTest::replacesLinkNeverItsTarget_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file of the user's") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+void LogonStartTest::replacesLinkNeverItsTarget()
+{
+    QFETCH(bool, targetExists);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    // The autostart folder is itself a link, as dotfile managers make it.
+    const QString realAutostart = root.filePath(QStringLiteral("dotfiles/autostart"));
+    QVERIFY(QDir().mkpath(realAutostart) && QDir().mkpath(root.filePath(QStringLiteral("config"))));
+    QVERIFY(QFile::link(realAutostart, root.filePath(QStringLiteral("config/autostart"))));
+    const QString target = root.filePath(QStringLiteral("notes.txt"));
+    if (targetExists) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+    }
+    QVERIFY(QFile::link(target, realAutostart + u'/' + entryName));
+    setEnvironment("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
+
+    QCOMPARE(registerOnce(QStringLiteral("/opt/zendrilo/zendrilo"), root.path()).value_or(QString()), QString());
+
+    const QFileInfo entry(realAutostart + u'/' + entryName);
+    QVERIFY(entry.isFile() && !entry.isSymLink());
+    QVERIFY(fileContent(entry.filePath()).startsWith(QStringLiteral("[Desktop Entry]\n")));
+    QCOMPARE(fileContent(target), targetExists ? QStringLiteral("mine") : QStringLiteral("<none>"));
+    QVERIFY(QFileInfo(root.filePath(QStringLiteral("config/autostart"))).isSymLink());
+}
+
+void LogonStartTest::keepsEarlierEntryWhenWriteFails()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    setEnvironment("XDG_CONFIG_HOME", root.path());
+    const QString autostart = root.filePath(QStringLiteral("autostart"));
+    QCOMPARE(registerOnce(QStringLiteral("/opt/first/zendrilo"), root.path()).value_or(QString()), QString());
+    const QString earlier = fileContent(autostart + u'/' + entryName);
+
+    // A file size limit far below the entry's size stops the write half-way.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Failure failure = registerOnce(QStringLiteral("/opt/second/zendrilo"), root.path());
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(failure.value_or(QString()), QStringLiteral("Failed to set data for 'MyApp'"));
+    QCOMPARE(entriesOf(autostart), QStringList{entryName});
+    QCOMPARE(fileContent(autostart + u'/' + entryName), earlier);
+}
+
+// A tiny file system of our own, full once the first entry is in, in a
+// mount namespace that needs no root.
+void LogonStartTest::keepsEarlierEntryWhenDiskIsFull()
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        QSKIP("unshare is not installed");
+    QTemporaryDir mountPoint;
+    QVERIFY(mountPoint.isValid());
+    const QString script = QStringLiteral(R"(
+mount -t tmpfs -o size=16k tmpfs "$1" || exit 77
+export XDG_CONFIG_HOME="$1"
+"$2" /opt/first/zendrilo /tmp >/dev/null || exit 1
+head -c 1048576 /dev/zero >"$1/filler" 2>/dev/null
+"$2" /opt/second/zendrilo /tmp
+echo " $?"
+ls -A "$1/autostart"
+cat "$1/autostart/MyApp.desktop"
+)");
+    QProcess process;
+    process.start(unshare, {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                            QStringLiteral("sh"), mountPoint.path(), QStringLiteral(REGISTER_PROGRAM)});
+    QVERIFY(process.waitForFinished(60000));
+    if (process.exitCode() == 77 || (process.exitCode() == 1 && process.readAllStandardOutput().isEmpty()))
+        QSKIP("no private mount namespace here");
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(output.startsWith(QStringLiteral("Failed to set data for 'MyApp' 1\nMyApp.desktop\n[Desktop Entry]\n")),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("\nExec=/opt/first/zendrilo ")), qPrintable(output));
+}
+
+// A writer killed between writing and renaming leaves its temporary file;
+// the next write removes it, and only it.
+void LogonStartTest::removesLeftoverOfKilledWrite()
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("strace is not installed (package strace)");
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    setEnvironment("XDG_CONFIG_HOME", root.path());
+    const QString autostart = root.filePath(QStringLiteral("autostart"));
+    QCOMPARE(registerOnce(QStringLiteral("/opt/first/zendrilo"), root.path()).value_or(QString()), QString());
+    const QString earlier = fileContent(autostart + u'/' + entryName);
+
+    const QString renames = QStringLiteral("rename,renameat,renameat2");
+    run(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                 QStringLiteral("-e"), QStringLiteral("trace=") + renames,
+                 QStringLiteral("-e"), QStringLiteral("inject=%1:signal=KILL").arg(renames),
+                 QStringLiteral(REGISTER_PROGRAM), QStringLiteral("/opt/second/zendrilo"), root.path()});
+    const QStringList afterKill = entriesOf(autostart);
+    if (afterKill.size() == 1)
+        QSKIP("strace cannot trace here");
+    QCOMPARE(afterKill.size(), 2);
+    QCOMPARE(fileContent(autostart + u'/' + entryName), earlier);
+
+    // Alike in name and head, but another writer's at work, another entry's,
+    // and a file of the user's.
+    const QString working = autostart + QStringLiteral("/MyApp.desktop.Locked");
+    QVERIFY(QFile::copy(autostart + u'/' + entryName, working));
+    QVERIFY(QFile::copy(autostart + u'/' + entryName, autostart + QStringLiteral("/Other.desktop.abcdef")));
+    QFile backup(autostart + QStringLiteral("/MyApp.desktop.backup"));
+    QVERIFY(backup.open(QIODevice::WriteOnly) && backup.write("my notes\n") == 9);
+    backup.close();
+    const int lockFd = ::open(QFile::encodeName(working).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(lockFd >= 0);
+    const auto unlock = qScopeGuard([lockFd] { ::close(lockFd); });
+    QCOMPARE(::flock(lockFd, LOCK_EX), 0);
+
+    QCOMPARE(registerOnce(QStringLiteral("/opt/third/zendrilo"), root.path()).value_or(QString()), QString());
+
+    const QStringList expected = {entryName, QStringLiteral("MyApp.desktop.Locked"),
+                                  QStringLiteral("MyApp.desktop.backup"), QStringLiteral("Other.desktop.abcdef")};
+    QStringList remaining = entriesOf(autostart);
+    remaining.sort();
+    QCOMPARE(remaining, expected);
+    QVERIFY(fileContent(autostart + u'/' + entryName).contains(QStringLiteral("\nExec=/opt/third/zendrilo ")));
 }
 
 QTEST_GUILESS_MAIN(LogonStartTest)
