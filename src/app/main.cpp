@@ -9,26 +9,60 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
 
-// Answers --help and --version, which exit, and picks the directory the
-// effects are read from.
-void followCommandLine(const QApplication &application)
+// The command's own name in --help and --version; the window class
+// takes the application name only once a window exists.
+void describeOptions(QCommandLineParser &parser, const QCommandLineOption &logonStart)
 {
-    // The command's own name in --help and --version; the window class
-    // takes the application name only once a window exists.
     QCoreApplication::setApplicationName(QStringLiteral("zendrilo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZENDRILO_VERSION));
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Ready-made web page effects to copy into your pages."));
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption logonStart(LogonStart::option(), QStringLiteral("Started by the logon entry."),
-                                  QStringLiteral("entry"));
-    logonStart.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(logonStart);
+}
+
+QCommandLineOption logonStartOption()
+{
+    QCommandLineOption option(LogonStart::option(), QStringLiteral("Started by the logon entry."),
+                              QStringLiteral("entry"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return option;
+}
+
+// --help and --version answer in a terminal without a display, so they are
+// read before the application connects to one. Qt's own options, such as
+// -platform, are not known here and do not count against them.
+void answerInformationOptions(int &argc, char **argv)
+{
+    const auto asked = [](const char *argument) {
+        return qstrcmp(argument, "--help") == 0 || qstrcmp(argument, "-h") == 0
+            || qstrcmp(argument, "--help-all") == 0 || qstrcmp(argument, "--version") == 0
+            || qstrcmp(argument, "-v") == 0;
+    };
+    if (std::none_of(argv + 1, argv + argc, asked))
+        return;
+    QCoreApplication core(argc, argv);
+    QCommandLineParser parser;
+    describeOptions(parser, logonStartOption());
+    parser.parse(QCoreApplication::arguments());
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp();
+}
+
+// Starts where the logon entry recorded, or picks the directory the effects
+// are read from.
+void followCommandLine(const QApplication &application)
+{
+    const QCommandLineOption logonStart = logonStartOption();
+    QCommandLineParser parser;
+    describeOptions(parser, logonStart);
     parser.process(application);
 
     if (parser.isSet(logonStart)) {
@@ -51,6 +85,7 @@ int main(int argc, char *argv[])
     // Every write is checked: a file size limit fails that write rather
     // than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    answerInformationOptions(argc, argv);
     QApplication application(argc, argv);
     followCommandLine(application);
     QApplication::setStyle(new DeferredIconStyle);
