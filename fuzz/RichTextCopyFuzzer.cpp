@@ -1,0 +1,79 @@
+// Rich text, as a data file: what a read-only view copies after loading it
+// must be the text the reader gives, character for character, as a user
+// who copies the code expects. A difference is a finding, as a crash is.
+// Input that is no rich text is left out of the corpus.
+#include "codeview/CodeView.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfSink.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QTemporaryDir *snippetDir = nullptr;
+QString snippetPath;
+
+// The text as the view copies it: paragraphs and lines end in '\n', and a
+// no-break space is a space.
+class CopiedText final : public RtfSink
+{
+public:
+    QString text;
+
+    void addText(QStringView piece, const RtfTextFormat &) override
+    {
+        for (const QChar c : piece)
+            text += c == QChar::LineSeparator ? QChar(u'\n') : c == QChar::Nbsp ? QChar(u' ') : c;
+    }
+    void endParagraph(Qt::Alignment) override { text += u'\n'; }
+    void finish(Qt::Alignment) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
+{
+    // Qt takes its own options out of the arguments; libFuzzer's must stay.
+    static int qtArgc = 1;
+    static char *qtArgv[] = {(*argv)[0], nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: at exit the toolkit's own globals may be gone first.
+    new QApplication(qtArgc, qtArgv);
+    snippetDir = new QTemporaryDir;
+    if (!snippetDir->isValid())
+        std::abort();
+    snippetPath = snippetDir->filePath(QStringLiteral("explanation.hlp"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(data, qsizetype(size));
+    if (!bytes.startsWith("{\\rtf"))
+        return -1;
+    QFile file(snippetPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes.data(), bytes.size()) != bytes.size())
+        std::abort();
+    file.close();
+
+    CopiedText read;
+    RtfReader(read).read(bytes);
+
+    CodeView view(CodeView::ReadOnly);
+    view.resize(529, 233);
+    if (view.loadFromFile(snippetPath))
+        std::abort();
+    view.selectAll();
+    view.copyToClipboard();
+    const QString copied = QApplication::clipboard()->text();
+    if (copied != read.text) {
+        std::fprintf(stderr, "read:   %s\ncopied: %s\n", qPrintable(read.text), qPrintable(copied));
+        std::abort();
+    }
+    return 0;
+}
