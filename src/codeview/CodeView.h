@@ -22,7 +22,8 @@ public:
     // share per byte and what the paragraphs of their own and the shown
     // screen take in any file. The memory benchmark shows where loads stand.
     // A file that needs more than the process can get is refused.
-    static constexpr qint64 memoryForLoad(qint64 bytes) { return 12 * bytes + (qint64(64) << 20); }
+    static constexpr qint64 MemoryPerByte = 12;
+    static constexpr qint64 memoryForLoad(qint64 bytes) { return MemoryPerByte * bytes + (qint64(64) << 20); }
 
     // A read-only view still lets the user select and copy, by mouse and keys.
     explicit CodeView(Mode mode, QWidget *parent = nullptr);
