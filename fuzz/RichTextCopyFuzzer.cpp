@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     view.resize(529, 233);
     if (view.loadFromFile(snippetPath))
         std::abort();
+    // An empty selection copies nothing, leaving what the last input copied.
+    QApplication::clipboard()->clear();
     view.selectAll();
     view.copyToClipboard();
     const QString copied = QApplication::clipboard()->text();
