@@ -2,6 +2,7 @@
 // must be the text the reader gives, character for character, as a user
 // who copies the code expects. A difference is a finding, as a crash is.
 // Input that is no rich text is left out of the corpus.
+#include "FuzzApplication.h"
 #include "codeview/CodeView.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfSink.h"
@@ -9,13 +10,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-QTemporaryDir *snippetDir = nullptr;
 QString snippetPath;
 
 // The text as the view copies it: paragraphs and lines end in '\n', and a
@@ -38,16 +37,7 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 {
-    // Qt takes its own options out of the arguments; libFuzzer's must stay.
-    static int qtArgc = 1;
-    static char *qtArgv[] = {(*argv)[0], nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: at exit the toolkit's own globals may be gone first.
-    new QApplication(qtArgc, qtArgv);
-    snippetDir = new QTemporaryDir;
-    if (!snippetDir->isValid())
-        std::abort();
-    snippetPath = snippetDir->filePath(QStringLiteral("explanation.hlp"));
+    snippetPath = startFuzzApplication((*argv)[0], QStringLiteral("explanation.hlp"));
     return 0;
 }
 
