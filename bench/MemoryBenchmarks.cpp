@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -33,7 +34,7 @@ void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizety
             figures[field.left(equals)] = field.mid(equals + 1).toDouble();
         }
         state.SetIterationTime(figures["load_ms"] / 1000);
-        for (const char *name : {"file", "shown_rss", "shown_peak", "settled_rss", "peak"}) {
+        for (const char *name : {"file", "shown_rss", "shown_peak", "settled_rss", "peak", "peak_mapped"}) {
             state.counters[name] = benchmark::Counter(figures[name], benchmark::Counter::kDefaults,
                                                       benchmark::Counter::kIs1024);
         }
@@ -58,4 +59,9 @@ void registerMemoryBenchmarks(SampleFiles &files)
     registerProbe(files, "memory/rtf_10MB", Kind::Rtf, 10 * MB, 3);
     registerProbe(files, "memory/rtf_10MB_text_as_plain", Kind::RtfTextAsGbk, 10 * MB, 3);
     registerProbe(files, "memory/gbk_200MB", Kind::Gbk, 200 * MB, 1);
+    for (const auto &[name, kind] : {std::pair{"memory/one_line_500MB", Kind::OneLine},
+                                     std::pair{"memory/nul_500MB", Kind::Nul},
+                                     std::pair{"memory/line_breaks_500MB", Kind::LineBreaks},
+                                     std::pair{"memory/rtf_one_paragraph_500MB", Kind::RtfOneParagraph}})
+        registerProbe(files, name, kind, 500 * MB, 1);
 }

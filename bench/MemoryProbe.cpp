@@ -1,7 +1,8 @@
 // Loads one data file into a shown view, in a process of its own, and prints
 // what the load costs in memory beyond what the program and the toolkit
 // take anyway: once the file is shown, and once the view has been scrolled
-// to the end and has settled. Sizes in bytes, times in milliseconds, as
+// to the end and has settled, then the address space at its peak (which
+// includes the warm-up's, far smaller). Sizes in bytes, times in milliseconds, as
 // key=value pairs.
 //
 //   zendrilo_memory_probe FILE
@@ -21,6 +22,7 @@
 namespace {
 
 qint64 residentBefore = 0;
+qint64 mappedBefore = 0;
 
 void load(CodeView &view, const QString &path)
 {
@@ -69,6 +71,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     malloc_trim(0);
     residentBefore = ProcessMemory::resident();
+    mappedBefore = ProcessMemory::mapped();
     ProcessMemory::resetPeak();
 
     QElapsedTimer timer;
@@ -84,7 +87,8 @@ int main(int argc, char *argv[])
     view.moveCursor(QTextCursor::End);
     view.viewport()->repaint();
     QCoreApplication::processEvents();
-    std::printf("settled_rss=%lld peak=%lld settle_ms=%lld\n", ProcessMemory::resident() - residentBefore,
-                ProcessMemory::peakResident() - residentBefore, timer.elapsed());
+    std::printf("settled_rss=%lld peak=%lld peak_mapped=%lld settle_ms=%lld\n",
+                ProcessMemory::resident() - residentBefore, ProcessMemory::peakResident() - residentBefore,
+                ProcessMemory::peakMapped() - mappedBefore, timer.elapsed());
     return 0;
 }

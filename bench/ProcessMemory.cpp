@@ -29,6 +29,16 @@ qint64 ProcessMemory::peakResident()
     return statusField("VmHWM");
 }
 
+qint64 ProcessMemory::mapped()
+{
+    return statusField("VmSize");
+}
+
+qint64 ProcessMemory::peakMapped()
+{
+    return statusField("VmPeak");
+}
+
 void ProcessMemory::resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));

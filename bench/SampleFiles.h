@@ -16,6 +16,12 @@ public:
         Rtf,
         Gbk,
         RtfTextAsGbk, // the text the rich text yields, as a plain-text file
+        // The shapes that cost a load the most memory per byte, written
+        // straight to disk: only their size matters.
+        OneLine,
+        Nul,
+        LineBreaks,
+        RtfOneParagraph,
     };
 
     const Sample &sample(Kind kind, qsizetype size);

@@ -5,6 +5,8 @@
 #include "SampleFiles.h"
 #include "SummaryReporter.h"
 
+#include "codeview/CodeView.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -13,9 +15,12 @@
 
 namespace {
 
+// A load's bound per byte; the share that any file takes comes on top.
+constexpr double MemoryPerByte = CodeView::MemoryPerByte;
+
 std::vector<SummaryReporter::Figure> figures()
 {
-    return {
+    std::vector<SummaryReporter::Figure> list{
         {"rtf 1 MB: loadFromFile / setPlainText of its text", {"rtf_1MB/loadFromFile", {}},
          {"rtf_1MB/setPlainText_floor", {}}, 2.0},
         {"rtf 10 MB: loadFromFile / setPlainText of its text", {"rtf_10MB/loadFromFile", {}},
@@ -31,10 +36,19 @@ std::vector<SummaryReporter::Figure> figures()
         {"memory scrolled to the end: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "settled_rss"},
          {"memory/rtf_10MB_text_as_plain", "settled_rss"}, 3.0},
         {"peak growth until shown: gbk 200 MB / file size", {"memory/gbk_200MB", "shown_peak"},
-         {"memory/gbk_200MB", "file"}, 8.0},
+         {"memory/gbk_200MB", "file"}, MemoryPerByte},
         {"peak growth, scrolled to the end: gbk 200 MB / file size", {"memory/gbk_200MB", "peak"},
-         {"memory/gbk_200MB", "file"}, 8.0},
+         {"memory/gbk_200MB", "file"}, MemoryPerByte},
     };
+    // The shapes that cost the most per byte, in memory and in address space.
+    for (const char *shape : {"one_line_500MB", "nul_500MB", "line_breaks_500MB", "rtf_one_paragraph_500MB"}) {
+        const std::string benchmark = std::string("memory/") + shape;
+        list.push_back({"peak growth, scrolled to the end: " + std::string(shape) + " / file size",
+                        {benchmark, "peak"}, {benchmark, "file"}, MemoryPerByte});
+        list.push_back({"peak address space growth: " + std::string(shape) + " / file size",
+                        {benchmark, "peak_mapped"}, {benchmark, "file"}, MemoryPerByte});
+    }
+    return list;
 }
 
 } // namespace

@@ -1,32 +1,22 @@
 // Any bytes, as a data file: loaded by a click's path into a code view that
 // is on screen, then asked for its first line as the explanation dialog
 // asks. A crash, a sanitizer report, an exception or a hang is a finding.
+#include "FuzzApplication.h"
 #include "codeview/CodeView.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdlib>
 
 namespace {
 
-QTemporaryDir *snippetDir = nullptr;
 QString snippetPath;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 {
-    // Qt takes its own options out of the arguments; libFuzzer's must stay.
-    static int qtArgc = 1;
-    static char *qtArgv[] = {(*argv)[0], nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: at exit the toolkit's own globals may be gone first.
-    new QApplication(qtArgc, qtArgv);
-    snippetDir = new QTemporaryDir;
-    if (!snippetDir->isValid())
-        std::abort();
-    snippetPath = snippetDir->filePath(QStringLiteral("snippet.nls"));
+    snippetPath = startFuzzApplication((*argv)[0], QStringLiteral("snippet.nls"));
     return 0;
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the load fuzzer with clang and runs it over the seed corpus for a
-# fixed time (seconds, default 90). A crash, sanitizer report, leak or hang
-# fails the run; the input that caused it is left in build-fuzz/findings.
+# Builds the fuzzers with clang and runs them over the seed corpus for a
+# fixed time in all (seconds, default 90): two thirds for the load, one
+# third for the copy of rich text. A crash, sanitizer report, leak, hang or
+# copy that differs from the text read fails the run; the input that caused
+# it is left in build-fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-90}
@@ -10,7 +12,7 @@ sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=un
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers" \
     -DZENDRILO_TESTS=OFF -DZENDRILO_FUZZ=ON >/dev/null
-cmake --build "$build" --parallel 2 --target code_view_fuzzer
+cmake --build "$build" --parallel 2 --target code_view_fuzzer rich_text_copy_fuzzer
 
 # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
 scratch=$(mktemp -d)
@@ -19,7 +21,13 @@ mkdir -p "$build/findings"
 # The toolkit's caches grow with each new glyph, which libFuzzer takes for a
 # leak on nearly every input and checks at five times the cost of the input;
 # leaks are looked for once, at exit, and in the sanitizer run of the tests.
-QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
-    "$build/fuzz/code_view_fuzzer" -max_total_time="$seconds" -detect_leaks=0 -timeout=20 -rss_limit_mb=3072 \
-    -max_len=16384 -dict=fuzz/rtf.dict -print_final_stats=1 -artifact_prefix="$build/findings/" \
-    "$scratch" fuzz/corpus
+fuzz() {
+    local fuzzer=$1 time=$2
+    mkdir -p "$scratch/$fuzzer"
+    QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
+        "$build/fuzz/$fuzzer" -max_total_time="$time" -detect_leaks=0 -timeout=20 -rss_limit_mb=3072 \
+        -max_len=16384 -dict=fuzz/rtf.dict -print_final_stats=1 -artifact_prefix="$build/findings/$fuzzer-" \
+        "$scratch/$fuzzer" fuzz/corpus
+}
+fuzz code_view_fuzzer $((seconds * 2 / 3))
+fuzz rich_text_copy_fuzzer $((seconds - seconds * 2 / 3))

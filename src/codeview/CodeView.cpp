@@ -5,6 +5,7 @@
 
 #include "text/PlainText.h"
 #include "system/FileContent.h"
+#include "system/MemoryRoom.h"
 #include "rtf/RtfImport.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -56,10 +58,14 @@ QString limitedToBytes(const QString &text)
     return text;
 }
 
+// Exactly the one character: deleting the character after the cursor would
+// take marks that combine with it along, and find them by laying out the
+// whole paragraph, however long.
 void removeStandIn(QTextCursor &edit)
 {
     edit.setPosition(0);
-    edit.deleteChar();
+    edit.setPosition(1, QTextCursor::KeepAnchor);
+    edit.removeSelectedText();
 }
 
 } // namespace
@@ -97,6 +103,9 @@ Failure CodeView::loadFromFile(const QString &path)
     Result<FileContent> file = FileContent::open(path);
     if (!file)
         return file.error();
+    // Refused before anything is replaced, so that the view stays as it was.
+    if (const Failure refused = MemoryRoom::checkRoomFor(memoryForLoad(std::min(file->size(), FileContent::MaxSize))))
+        return refused;
     Result<QByteArray> read = file->readAll();
     if (!read) {
         // What the view showed is gone once the file opened: loading had
@@ -141,7 +150,8 @@ Failure CodeView::loadFromFile(const QString &path)
     } else {
         QString text = plainText(std::exchange(bytes, {}));
         ParagraphLimits::groupLines(text);
-        edit.insertText(text);
+        // The document holds its own copy; this one goes at once.
+        edit.insertText(std::exchange(text, {}));
         removeStandIn(edit);
         ParagraphLimits::splitLongParagraphs(*document);
     }

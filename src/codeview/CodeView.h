@@ -17,11 +17,20 @@ class CodeView : public QPlainTextEdit
 public:
     enum Mode { ReadOnly, Editable };
 
+    // The most memory a load of a file of `bytes` takes at its peak,
+    // whatever the file's shape, in address space as in memory used: a
+    // share per byte and what the paragraphs of their own and the shown
+    // screen take in any file. The memory benchmark shows where loads stand.
+    // A file that needs more than the process can get is refused.
+    static constexpr qint64 MemoryPerByte = 12;
+    static constexpr qint64 memoryForLoad(qint64 bytes) { return MemoryPerByte * bytes + (qint64(64) << 20); }
+
     // A read-only view still lets the user select and copy, by mouse and keys.
     explicit CodeView(Mode mode, QWidget *parent = nullptr);
 
     // Replaces the content with the file's. Fails when the file cannot be
-    // opened (the content stays) or read (the view is emptied).
+    // opened or needs more memory than there is (the content stays) or
+    // cannot be read (the view is emptied).
     [[nodiscard]] Failure loadFromFile(const QString &path);
 
     // The first line as displayed, wrapped at the view's width, without its

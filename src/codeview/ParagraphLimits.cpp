@@ -20,30 +20,37 @@ struct Split
     bool lineBreak; // the character at `at` is a line separator to replace
 };
 
-std::vector<Split> splitsOf(const QString &text)
+// Reads only the stretch of the paragraph that each split looks at: a copy
+// of the whole paragraph could take a gigabyte.
+std::vector<Split> splitsOf(const QTextBlock &block)
 {
     std::vector<Split> splits;
+    QTextCursor reader(block);
+    const int position = block.position();
+    const int length = block.length() - 1;
     int start = 0;
-    while (text.size() - start > ParagraphLimits::MaxLength) {
+    while (length - start > ParagraphLimits::MaxLength) {
         const int limit = start + ParagraphLimits::MaxLength;
         // Only the second half is searched, so that each split costs its own
         // length at most.
         const int half = start + ParagraphLimits::MaxLength / 2;
-        const qsizetype found = QStringView(text).sliced(half, limit - half).lastIndexOf(QChar::LineSeparator);
-        const int separator = found < 0 ? -1 : half + int(found);
+        reader.setPosition(position + half);
+        reader.setPosition(position + limit, QTextCursor::KeepAnchor);
+        const QString window = reader.selectedText();
+        const qsizetype separator = window.lastIndexOf(QChar::LineSeparator);
         if (separator >= 0) {
-            splits.push_back({separator, true});
-            start = separator + 1;
+            splits.push_back({half + int(separator), true});
+            start = half + int(separator) + 1;
             continue;
         }
         int at = limit;
-        for (int i = limit - 1; i > limit - BlankReach; --i) {
-            if (text.at(i) == u' ' || text.at(i) == u'\t') {
-                at = i + 1;
+        for (int i = int(window.size()) - 1; i > int(window.size()) - BlankReach; --i) {
+            if (window.at(i) == u' ' || window.at(i) == u'\t') {
+                at = half + i + 1;
                 break;
             }
         }
-        if (at == limit && text.at(at - 1).isHighSurrogate())
+        if (at == limit && window.back().isHighSurrogate())
             --at;
         splits.push_back({at, false});
         start = at;
@@ -74,8 +81,7 @@ std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.length() - 1 <= MaxLength)
             continue;
-        const QString text = block.text();
-        const std::vector<Split> splits = splitsOf(text);
+        const std::vector<Split> splits = splitsOf(block);
         const int position = block.position();
         const QTextBlockFormat format = block.blockFormat();
         QTextBlockFormat continuing = format;

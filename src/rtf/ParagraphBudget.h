@@ -9,7 +9,7 @@
 class ParagraphBudget
 {
 public:
-    static constexpr qsizetype OwnParagraphs = qsizetype(1) << 19;
+    static constexpr qsizetype OwnParagraphs = qsizetype(1) << 16;
     static constexpr qsizetype SharedBy = 64;
 
     // The most paragraphs a text of `lineEnds` line ends gets.

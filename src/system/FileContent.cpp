@@ -78,6 +78,12 @@ FileContent::~FileContent()
         ::close(m_descriptor);
 }
 
+qint64 FileContent::size() const
+{
+    struct stat status {};
+    return ::fstat(m_descriptor, &status) == 0 ? qint64(status.st_size) : 0;
+}
+
 Result<QByteArray> FileContent::readAll() const
 {
     struct stat status {};

@@ -23,6 +23,9 @@ public:
     FileContent &operator=(FileContent &&) = delete;
     ~FileContent();
 
+    // As the file system has it now; 0 when it cannot tell.
+    qint64 size() const;
+
     // The whole content; fails with "Failed to Load Stream" when the file
     // is no regular file, is too big or cannot be read.
     Result<QByteArray> readAll() const;

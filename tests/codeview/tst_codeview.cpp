@@ -54,6 +54,8 @@ private slots:
     void unreadableFileEmptiesTheView_data();
     void unreadableFileEmptiesTheView();
     void copyPlacesPlainTextAndKeepsSelection();
+    void leadingMarksAreKept_data();
+    void leadingMarksAreKept();
     void readOnlySurvivesALoad();
     void loadIsNoEditToUndo_data();
     void loadIsNoEditToUndo();
@@ -361,6 +363,38 @@ void CodeViewTest::copyPlacesPlainTextAndKeepsSelection()
     QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
     QCOMPARE(data->text(), QStringLiteral("line one\nline two"));
     QCOMPARE(view.textCursor().selectedText().size(), view.toPlainText().size());
+}
+
+void CodeViewTest::leadingMarksAreKept_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QByteArray rich("{\\rtf1\\uc0\\u769\\u769 x<b>y</b>}");
+    const QByteArray plain("\xcc\x81\xcc\x81x<b>y</b>\n");
+    const QByteArray selector("{\\rtf1\\uc0\\u65039\\u8205 a}");
+    for (const int mode : {int(CodeView::ReadOnly), int(CodeView::Editable)}) {
+        const char *const name = mode == CodeView::ReadOnly ? "read-only" : "editable";
+        QTest::addRow("combining marks in rich text, %s", name) << mode << rich << QStringLiteral("\u0301\u0301x<b>y</b>");
+        QTest::addRow("combining marks in plain text, %s", name) << mode << plain << QStringLiteral("\u0301\u0301x<b>y</b>\n");
+        QTest::addRow("selector and joiner, %s", name) << mode << selector << QStringLiteral("\uFE0F\u200Da");
+    }
+}
+
+// Marks that combine with what comes before them, at the very start of a
+// file, show and copy as the file holds them.
+void CodeViewTest::leadingMarksAreKept()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QVERIFY(Fixture::writeFile(QStringLiteral("marks.hlp"), bytes));
+    CodeView view{CodeView::Mode(mode)};
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("marks.hlp")), QString());
+    QCOMPARE(view.toPlainText(), text);
+    view.selectAll();
+    view.copyToClipboard();
+    QCOMPARE(QApplication::clipboard()->text(), text);
 }
 
 void CodeViewTest::readOnlySurvivesALoad()

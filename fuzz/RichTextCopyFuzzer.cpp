@@ -1,0 +1,71 @@
+// Rich text, as a data file: what a read-only view copies after loading it
+// must be the text the reader gives, character for character, as a user
+// who copies the code expects. A difference is a finding, as a crash is.
+// Input that is no rich text is left out of the corpus.
+#include "FuzzApplication.h"
+#include "codeview/CodeView.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfSink.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString snippetPath;
+
+// The text as the view copies it: paragraphs and lines end in '\n', and a
+// no-break space is a space.
+class CopiedText final : public RtfSink
+{
+public:
+    QString text;
+
+    void addText(QStringView piece, const RtfTextFormat &) override
+    {
+        for (const QChar c : piece)
+            text += c == QChar::LineSeparator ? QChar(u'\n') : c == QChar::Nbsp ? QChar(u' ') : c;
+    }
+    void endParagraph(Qt::Alignment) override { text += u'\n'; }
+    void finish(Qt::Alignment) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
+{
+    snippetPath = startFuzzApplication((*argv)[0], QStringLiteral("explanation.hlp"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView bytes(data, qsizetype(size));
+    if (!bytes.startsWith("{\\rtf"))
+        return -1;
+    QFile file(snippetPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes.data(), bytes.size()) != bytes.size())
+        std::abort();
+    file.close();
+
+    CopiedText read;
+    RtfReader(read).read(bytes);
+
+    CodeView view(CodeView::ReadOnly);
+    view.resize(529, 233);
+    if (view.loadFromFile(snippetPath))
+        std::abort();
+    // An empty selection copies nothing, leaving what the last input copied.
+    QApplication::clipboard()->clear();
+    view.selectAll();
+    view.copyToClipboard();
+    const QString copied = QApplication::clipboard()->text();
+    if (copied != read.text) {
+        std::fprintf(stderr, "read:   %s\ncopied: %s\n", qPrintable(read.text), qPrintable(copied));
+        std::abort();
+    }
+    return 0;
+}
