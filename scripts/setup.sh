@@ -10,12 +10,13 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
     fonts-wqy-microhei fonts-arphic-ukai
+    qt6-translations-l10n qt6-wayland
 )
 case "${1:-}" in
 --tests)
     packages+=(xvfb xauth xclip xdotool x11-utils imagemagick clang libclang-rt-14-dev
                desktop-file-utils appstream libreoffice-writer-nogui pandoc
-               dex libglib2.0-bin systemd strace)
+               dex libglib2.0-bin systemd strace weston)
     ;;
 --bench)
     packages+=(libbenchmark-dev unrtf xvfb xdotool x11-utils dbus-daemon)

@@ -11,12 +11,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <iterator>
@@ -91,6 +94,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     createControls();
     createMenus();
+    createKeys();
     centralWidget()->setMinimumSize(clientSize);
     setMinimumSize(designedSize());
     resize(designedSize());
@@ -174,6 +178,16 @@ void MainWindow::createMenus()
     buttonView->setPopupMenu(popupMenu);
 }
 
+// F10 and Shift+F10 do what Alt and the Menu key do, as they have in every
+// window on the platform the program comes from; a keyboard without a Menu
+// key reaches "说明" this way.
+void MainWindow::createKeys()
+{
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &MainWindow::enterMenuBar);
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this), &QShortcut::activated, this,
+            &MainWindow::openContextMenu);
+}
+
 QSize MainWindow::designedSize() const
 {
     return clientSize + QSize(0, menuBar()->sizeHint().height());
@@ -239,6 +253,32 @@ void MainWindow::showAbout()
     aboutDialog->exec();
 }
 
+// The menu bar takes the keyboard when Alt is tapped alone, and gives it
+// back on the next tap; F10 taps it.
+void MainWindow::enterMenuBar()
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    // A key event leaves its own key out of its modifiers: the press of Alt
+    // reads as Alt held, its release as nothing held. The press goes out
+    // unclaimed, so that it rises to the window, where the menu bar listens.
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+    press.ignore();
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// Where the Menu key opens it: at the focused control's text cursor.
+void MainWindow::openContextMenu()
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        return;
+    const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &event);
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (sessionEnding || offerLogonStart())
@@ -252,6 +292,10 @@ bool MainWindow::offerLogonStart()
     QMessageBox question(QMessageBox::Question, QStringLiteral("Confirm"),
                          QStringLiteral("下次开机是否自动执行？"), QMessageBox::Ok | QMessageBox::Cancel);
     question.setObjectName(QStringLiteral("AutoStartQuestion"));
+    // Worded as the program has always worded them, whatever language Qt's
+    // own buttons speak.
+    question.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    question.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
     question.setDefaultButton(QMessageBox::Ok);
     question.setEscapeButton(QMessageBox::Cancel);
     // "OK" stays on the left whatever the desktop's usual order.

@@ -28,12 +28,15 @@ protected:
 private:
     void createControls();
     void createMenus();
+    void createKeys();
     QSize designedSize() const;
 
     void showEffect(int number);
     void copyCode();
     void showExplanation();
     void showAbout();
+    void enterMenuBar();
+    void openContextMenu();
     // True when the window may close.
     bool offerLogonStart();
 

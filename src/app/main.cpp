@@ -2,6 +2,7 @@
 #include "app/DeferredIconStyle.h"
 #include "app/FontConfigPreload.h"
 #include "app/FormLook.h"
+#include "app/ToolkitTranslations.h"
 #include "system/LogonStart.h"
 #include "system/StartDirectory.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("org.zendrilo.Zendrilo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zendrilo.Zendrilo"));
     QApplication::setWindowIcon(FormLook::applicationIcon());
+    ToolkitTranslations::install();
 
     MainWindow window;
     window.show();

@@ -1,0 +1,181 @@
+#include "Fixture.h"
+#include "ModalWatcher.h"
+#include "ProgramWindows.h"
+#include "TestMain.h"
+#include "app/ExplanationDialog.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+// F10 and Shift+F10, which reach the menus without a mouse, Alt or Menu key.
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void f10EntersTheMenuBar_data();
+    void f10EntersTheMenuBar();
+    void f10AgainGivesTheKeyboardBack();
+    void shiftF10OpensTheViewsMenu_data();
+    void shiftF10OpensTheViewsMenu();
+    void shiftF10ReachesTheExplanation();
+
+private:
+    // Shows the window with the effect's code loaded and the focus on the
+    // control named.
+    [[nodiscard]] bool focusOn(ProgramWindows &windows, const QString &name, const QString &button);
+
+    QTemporaryDir m_dir;
+};
+
+void KeyboardTest::init()
+{
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QVERIFY(Fixture::writeSnippets());
+    QVERIFY(Fixture::writeExplanations());
+}
+
+bool KeyboardTest::focusOn(ProgramWindows &windows, const QString &name, const QString &button)
+{
+    windows.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&windows.window))
+        return false;
+    auto *effect = windows.find<QPushButton>(button);
+    windows.tabs()->setCurrentWidget(effect->parentWidget());
+    effect->click();
+    QWidget *target = windows.find(name);
+    target->setFocus();
+    return QTest::qWaitFor([target] { return target->hasFocus(); });
+}
+
+void KeyboardTest::f10EntersTheMenuBar_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("tabs") << "PageControl1" << "Button1";
+    QTest::newRow("classic code") << "RichEdit1" << "Button1";
+    QTest::newRow("button code") << "RichEdit2" << "Button11";
+    QTest::newRow("effect button") << "Button12" << "Button11";
+}
+
+void KeyboardTest::f10EntersTheMenuBar()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, button);
+    ProgramWindows windows;
+    QVERIFY(focusOn(windows, focus, button));
+    QMenuBar *menus = windows.window.menuBar();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QCOMPARE(QApplication::focusWidget(), menus);
+    QCOMPARE(menus->activeAction(), windows.find<QAction>("F1"));
+
+    // The arrows lead on to the edit menu, which opens on its copy command.
+    QTest::keyClick(menus, Qt::Key_Right);
+    QTest::keyClick(menus, Qt::Key_Down);
+    auto *edit = windows.find<QMenu>("E1");
+    QTRY_VERIFY(edit->isVisible());
+    QCOMPARE(edit->activeAction(), windows.find<QAction>("C1"));
+
+    // Esc closes the menu, then leaves the menu bar for where the focus was.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTRY_VERIFY(edit->isHidden());
+    QTest::keyClick(menus, Qt::Key_Escape);
+    QVERIFY(windows.find(focus)->hasFocus());
+    QCOMPARE(menus->activeAction(), nullptr);
+}
+
+void KeyboardTest::f10AgainGivesTheKeyboardBack()
+{
+    ProgramWindows windows;
+    QVERIFY(focusOn(windows, "RichEdit1", "Button1"));
+    QTest::keyClick(windows.classicView(), Qt::Key_F10);
+    QCOMPARE(QApplication::focusWidget(), windows.window.menuBar());
+    QTest::keyClick(windows.window.menuBar(), Qt::Key_F10);
+    QCOMPARE(QApplication::focusWidget(), windows.classicView());
+    QCOMPARE(windows.window.menuBar()->activeAction(), nullptr);
+}
+
+void KeyboardTest::shiftF10OpensTheViewsMenu_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("classic code") << "RichEdit1" << "Button3" << true;
+    QTest::newRow("button code") << "RichEdit2" << "Button14" << true;
+    // Only the code views have a context menu.
+    QTest::newRow("effect button") << "Button2" << "Button1" << false;
+    QTest::newRow("tabs") << "PageControl1" << "Button1" << false;
+}
+
+void KeyboardTest::shiftF10OpensTheViewsMenu()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, button);
+    QFETCH(bool, opens);
+    ProgramWindows windows;
+    QVERIFY(focusOn(windows, focus, button));
+    QWidget *target = windows.find(focus);
+
+    // The menu runs its own loop; what opened is noted there and closed.
+    QString opened;
+    QRect where;
+    QTimer closer;
+    closer.setSingleShot(true);
+    connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            opened = popup->objectName();
+            where = popup->geometry();
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+    });
+    closer.start(0);
+    QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
+
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    if (!opens) {
+        QVERIFY(closer.isActive());
+        return;
+    }
+    QCOMPARE(opened, QStringLiteral("PopupMenu1"));
+    // At the text cursor, which a loaded view has at the top left.
+    const QRect view(target->mapToGlobal(QPoint()), target->size());
+    QVERIFY2(view.contains(where.topLeft()), qPrintable(QStringLiteral("menu at %1,%2, view at %3,%4 %5x%6")
+                                                            .arg(where.x()).arg(where.y()).arg(view.x())
+                                                            .arg(view.y()).arg(view.width()).arg(view.height())));
+    // The view keeps the window's focus for when the window is active again.
+    QCOMPARE(windows.window.focusWidget(), target);
+}
+
+void KeyboardTest::shiftF10ReachesTheExplanation()
+{
+    ProgramWindows windows;
+    QVERIFY(focusOn(windows, "RichEdit1", "Button3"));
+    auto *menu = windows.find<QMenu>("PopupMenu1");
+    QTimer chooser;
+    chooser.setSingleShot(true);
+    connect(&chooser, &QTimer::timeout, [&] {
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    chooser.start(0);
+    QString shown;
+    ModalWatcher watcher([&](QWidget *modal) {
+        if (qobject_cast<ExplanationDialog *>(modal))
+            shown = modal->findChild<CodeView *>(QStringLiteral("richedit1"))->toPlainText();
+        modal->close();
+    });
+    QTest::keyClick(windows.classicView(), Qt::Key_F10, Qt::ShiftModifier);
+
+    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(shown, QStringLiteral("explanation 3\n"));
+}
+
+ZENDRILO_TEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
