@@ -47,11 +47,26 @@ async function popupFrom(page, action) {
 }
 
 const text = (page, selector) => page.locator(selector).textContent();
+// The text of the focused element; empty when the focus fell to <body>.
+const focusedText = (page) => page.evaluate(() =>
+    (document.activeElement === document.body ? '' : document.activeElement.textContent.trim()));
 const statusText = (page) => page.getByRole('status').textContent();
 const waitForStatus = (page) => page.locator('[role=status]:not(:empty)').waitFor();
 
 // Makes window.open report a blocked pop-up, as a pop-up blocker does.
 const blockPopups = { script: () => { window.open = () => null; } };
+
+// Serves a snippet as a user adapted it: edit(html) gives the page.
+async function editSnippet(context, file, edit) {
+    await context.route(server.url(file), async (route) => {
+        const response = await route.fetch();
+        await route.fulfill({ response, body: edit(await response.text()) });
+    });
+}
+
+// A page much taller than the window, so that Space would scroll it.
+const addTallContent = (page) => page.evaluate(() =>
+    document.body.insertAdjacentHTML('beforeend', '<div style="height: 5000px"></div>'));
 
 effect('classic/favo.nls', () => {
     const cases = [
@@ -69,25 +84,59 @@ effect('classic/favo.nls', () => {
             const url = server.url('classic/favo.nls');
             await page.goto(url);
             assert.equal(await statusText(page), '');
-            await page.getByRole('link').click();
+            await page.getByRole('button').click();
             const hint = await statusText(page);
             assert.ok(hint.includes(key), hint);
             assert.ok(!hint.includes(not), hint);
-            assert.equal(page.url(), url, 'the link must not navigate');
+            assert.equal(page.url(), url, 'the button must not navigate');
         }));
     }
 });
 
 effect('classic/index.nls', () => {
-    test('a click shows how to set the home page, with this page\'s address', () => withPage({}, async (page) => {
+    const field = (page) => page.getByRole('textbox', { name: '本站网址' });
+
+    test('a click shows how to set the home page and this page\'s address; copy puts it on the clipboard', () => withPage({
+        context: { permissions: ['clipboard-read', 'clipboard-write'] },
+    }, async (page) => {
         const url = server.url('classic/index.nls');
         await page.goto(url);
         assert.equal(await statusText(page), '');
-        await page.getByRole('link').click();
+        assert.ok(!await field(page).isVisible());
+        await page.getByRole('button', { name: '设为首页' }).click();
         const hint = await statusText(page);
-        assert.ok(hint.includes(url), hint);
-        assert.equal(page.url(), url, 'the link must not navigate');
+        assert.notEqual(hint, '');
+        assert.equal(await field(page).inputValue(), url);
+        assert.equal(page.url(), url, 'the button must not navigate');
+
+        await page.getByRole('button', { name: '复制网址' }).click();
+        await page.waitForFunction((start) => document.querySelector('[role=status]').textContent !== start, hint);
+        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), url);
     }));
+
+    test('without the clipboard, copy selects the address and says how to copy it', () => withPage({
+        init: { script: () => { delete Navigator.prototype.clipboard; } },
+    }, async (page) => {
+        const url = server.url('classic/index.nls');
+        await page.goto(url);
+        await page.getByRole('button', { name: '设为首页' }).click();
+        await page.getByRole('button', { name: '复制网址' }).click();
+        assert.match(await statusText(page), /Ctrl\+C/);
+        assert.deepEqual(await field(page).evaluate((input) => [input.selectionStart, input.selectionEnd]), [0, url.length]);
+    }));
+});
+
+describe('a keyboard visitor presses Space', () => {
+    for (const file of ['classic/favo.nls', 'classic/index.nls']) {
+        test(`on ${file}'s control: the hint shows and the page stays put`, () => withPage({}, async (page) => {
+            await page.goto(server.url(file));
+            await addTallContent(page);
+            await page.keyboard.press('Tab');
+            await page.keyboard.press('Space');
+            await waitForStatus(page);
+            assert.equal(await page.evaluate(() => scrollY), 0);
+        }));
+    }
 });
 
 effect('classic/linkunderline.nls', () => {
@@ -134,7 +183,18 @@ effect('classic/autofresh.nls', () => {
         assert.equal(await text(page, '#refresh-left'), String(seconds), 'the countdown starts again');
     }));
 
-    test('the stop button cancels the reload', () => withPage({ clock: true }, async (page) => {
+    test('reloads on time when the timers ran late, as in a hidden tab', () => withPage({ clock: true }, async (page) => {
+        await page.goto(server.url(file));
+        const loads = server.requestCount(pathname);
+        const seconds = Number(await text(page, '#refresh-left'));
+        const reloaded = page.waitForEvent('load');
+        // Each due timer runs once, however much time went by.
+        await page.clock.fastForward(seconds * 1000);
+        await reloaded;
+        assert.equal(server.requestCount(pathname), loads + 1);
+    }));
+
+    test('the stop button cancels the reload and leaves the focus on what it says', () => withPage({ clock: true }, async (page) => {
         await page.goto(server.url(file));
         const loads = server.requestCount(pathname);
         const seconds = Number(await text(page, '#refresh-left'));
@@ -142,6 +202,7 @@ effect('classic/autofresh.nls', () => {
         await page.clock.runFor(seconds * 2 * 1000);
         assert.equal(server.requestCount(pathname), loads);
         assert.equal(await page.locator('#refresh-left').count(), 0, 'the countdown is gone');
+        assert.match(await focusedText(page), /停止/);
     }));
 });
 
@@ -165,14 +226,74 @@ effect('classic/up.nls', () => {
         await Promise.all([page.waitForURL(previous), page.getByRole('button').click()]);
     }));
 
-    test('without a previous page the button says so and stays', () => withPage({}, async (page) => {
+    test('without a previous page the button says so and stays; clicks add no listeners', () => withPage({
+        init: {
+            script: () => {
+                window.listenersAdded = 0;
+                const add = EventTarget.prototype.addEventListener;
+                EventTarget.prototype.addEventListener = function (...args) {
+                    ++window.listenersAdded;
+                    return add.apply(this, args);
+                };
+            },
+        },
+    }, async (page) => {
         await page.goto(`${server.origin}/plain/opener`);
         // A window opened by script starts with no history of its own.
         const url = server.url('classic/up.nls');
         const popup = await popupFrom(page, () => page.evaluate((address) => { window.open(address); }, url));
-        await popup.getByRole('button').click();
+        const listeners = await popup.evaluate(() => window.listenersAdded);
+        for (let click = 0; click < 3; ++click)
+            await popup.getByRole('button').click();
         await waitForStatus(popup);
         assert.equal(popup.url(), url);
+        assert.equal(await popup.evaluate(() => window.listenersAdded), listeners);
+    }));
+
+    // Browsers without the Navigation API take the other path.
+    const apis = {
+        'with the Navigation API': undefined,
+        'without the Navigation API': { script: () => { delete Window.prototype.navigation; } },
+    };
+    for (const [name, init] of Object.entries(apis)) {
+        test(`${name}, after an in-page #anchor link goes back to the top and says nothing`, () => withPage({ init, clock: true }, async (page) => {
+            const url = server.url('classic/up.nls');
+            await page.goto(url);
+            await page.evaluate(() => document.body.insertAdjacentHTML('beforeend',
+                '<a id="to-part" href="#part">part</a><p id="part">part</p>'));
+            await page.click('#to-part');
+            await page.waitForURL(`${url}#part`);
+            await page.getByRole('button').click();
+            await page.waitForURL(url);
+            await page.clock.runFor(3000);
+            assert.equal(await statusText(page), '');
+        }));
+    }
+
+    // The page cannot be inspected while it waits to go back, so it reports
+    // on the console every hint it shows; the wait is real time.
+    const reportHints = {
+        script: () => new MutationObserver(() => {
+            const hint = document.querySelector('[role=status]')?.textContent;
+            if (hint)
+                console.log(`hint: ${hint}`);
+        }).observe(document, { subtree: true, childList: true, characterData: true }),
+    };
+    test('with a previous page slower than a second, says nothing before going back', () => withPage({ init: reportHints }, async (page, context) => {
+        const previous = `${server.origin}/plain/slow`;
+        let loads = 0;
+        await context.route(previous, async (route) => {
+            if (++loads > 1)
+                await new Promise((resolve) => setTimeout(resolve, 2000));
+            await route.continue();
+        });
+        const hints = [];
+        page.on('console', (message) => hints.push(message.text()));
+        await page.goto(previous);
+        await page.goto(server.url('classic/up.nls'));
+        await Promise.all([page.waitForURL(previous), page.getByRole('button').click({ noWaitAfter: true })]);
+        assert.equal(loads, 2);
+        assert.deepEqual(hints, []);
     }));
 });
 
@@ -216,19 +337,44 @@ describe('a blocked pop-up', () => {
 effect('classic/autoclose.nls', () => {
     const file = 'classic/autoclose.nls';
 
-    test('closes a window that a script opened when its countdown runs out', () => withPage({ clock: true }, async (page) => {
+    // A page may close a window that a script or a link with a target opened.
+    const openers = {
+        'a script': (page, url) => page.evaluate((address) => { window.open(address); }, url),
+        'a link with target=_blank': async (page, url) => {
+            await page.evaluate((address) => document.body.insertAdjacentHTML('beforeend',
+                `<a id="open" href="${address}" target="_blank">open</a>`), url);
+            await page.click('#open');
+        },
+    };
+    const openedBy = async (page, opener) => {
         await page.goto(`${server.origin}/plain/opener`);
-        const popup = await popupFrom(page, () => page.evaluate((address) => { window.open(address); }, server.url(file)));
-        const seconds = Number(await text(popup, '#close-left'));
-        assert.ok(seconds > 0, `countdown ${seconds}`);
-        await popup.clock.runFor((seconds - 1) * 1000);
-        assert.equal(await text(popup, '#close-left'), '1');
-        assert.ok(!popup.isClosed());
+        return popupFrom(page, () => openers[opener](page, server.url(file)));
+    };
 
-        const closed = popup.waitForEvent('close');
-        await popup.clock.runFor(1000);
-        await closed;
-        assert.ok(!page.isClosed(), 'the opener stays');
+    for (const opener of Object.keys(openers)) {
+        test(`closes a window that ${opener} opened when its countdown runs out`, () => withPage({ clock: true }, async (page) => {
+            const popup = await openedBy(page, opener);
+            const seconds = Number(await text(popup, '#close-left'));
+            assert.ok(seconds > 0, `countdown ${seconds}`);
+            await popup.clock.runFor((seconds - 1) * 1000);
+            assert.equal(await text(popup, '#close-left'), '1');
+            assert.ok(!popup.isClosed());
+
+            const closed = popup.waitForEvent('close');
+            await popup.clock.runFor(1000);
+            await closed;
+            assert.ok(!page.isClosed(), 'the opener stays');
+        }));
+    }
+
+    test('in a tab a link opened, the stop button keeps the tab and the focus on what it says', () => withPage({ clock: true }, async (page) => {
+        const popup = await openedBy(page, 'a link with target=_blank');
+        const seconds = Number(await text(popup, '#close-left'));
+        await popup.getByRole('button').click();
+        await popup.clock.runFor(seconds * 2 * 1000);
+        assert.ok(!popup.isClosed());
+        assert.equal(await popup.locator('#close-left').count(), 0, 'the countdown is gone');
+        assert.match(await focusedText(popup), /取消/);
     }));
 
     test('in a window the visitor opened, says it cannot close and stays', () => withPage({ clock: true }, async (page) => {
