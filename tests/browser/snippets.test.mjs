@@ -306,8 +306,40 @@ effect('classic/subwindow.nls', () => {
         const [width, height, screenWidth, screenHeight] = await popup.evaluate(
             () => [innerWidth, innerHeight, screen.availWidth, screen.availHeight]);
         assert.ok(width * height < screenWidth * screenHeight / 2, `${width}x${height} of ${screenWidth}x${screenHeight}`);
-        assert.equal(await statusText(page), '');
     }));
+});
+
+// The pop-up snippets open a page of another site without a way back to the
+// opener; one of this site they open as before and know when it was blocked.
+describe('a pop-up', () => {
+    const sameSite = (html) => html.replace("'https://www.example.com/'", "'/plain/notice'");
+    for (const file of ['classic/subwindow.nls', 'button/fullwindow.nls']) {
+        test(`${file} gives a page of another site no opener and asks to allow pop-ups in case`, () => withPage({ context: { viewport: null } }, async (page) => {
+            await page.goto(server.url(file));
+            const popup = await popupFrom(page, () => page.getByRole('button').click());
+            assert.equal(await popup.evaluate(() => window.opener), null);
+            assert.match(await statusText(page), /允许本站弹出窗口/);
+        }));
+
+        test(`${file} keeps the opener for a page of this site and asks nothing`, () => withPage({ context: { viewport: null } }, async (page, context) => {
+            await editSnippet(context, file, sameSite);
+            await page.goto(server.url(file));
+            const popup = await popupFrom(page, () => page.getByRole('button').click());
+            assert.equal(popup.url(), `${server.origin}/plain/notice`);
+            assert.ok(await popup.evaluate(() => window.opener !== null));
+            assert.doesNotMatch(await statusText(page), /允许本站弹出窗口/);
+        }));
+
+        test(`${file} tells the visitor when a pop-up of this site is blocked`, () => withPage({ init: blockPopups }, async (page, context) => {
+            await editSnippet(context, file, sameSite);
+            await page.goto(server.url(file));
+            await page.getByRole('button').click();
+            await waitForStatus(page);
+            assert.doesNotMatch(await statusText(page), /F11/);
+            assert.match(await statusText(page), /拦截/);
+            assert.equal(context.pages().length, 1);
+        }));
+    }
 });
 
 effect('button/fullwindow.nls', () => {
@@ -318,20 +350,9 @@ effect('button/fullwindow.nls', () => {
         const [width, height, screenWidth, screenHeight] = await popup.evaluate(
             () => [outerWidth, outerHeight, screen.availWidth, screen.availHeight]);
         assert.deepEqual([width, height], [screenWidth, screenHeight]);
-        assert.match(await statusText(page), /F11/);
+        // The keys for full screen on a PC and on a Mac.
+        assert.match(await statusText(page), /F11.*Control\+Command\+F/);
     }));
-});
-
-describe('a blocked pop-up', () => {
-    for (const file of ['classic/subwindow.nls', 'button/fullwindow.nls']) {
-        test(`${file} tells the visitor`, () => withPage({ init: blockPopups }, async (page, context) => {
-            await page.goto(server.url(file));
-            await page.getByRole('button').click();
-            await waitForStatus(page);
-            assert.doesNotMatch(await statusText(page), /F11/);
-            assert.equal(context.pages().length, 1);
-        }));
-    }
 });
 
 effect('classic/autoclose.nls', () => {
@@ -442,19 +463,51 @@ effect('classic/protect.nls', () => {
         await page.dblclick('#field');
         assert.ok(await page.$eval('#field', (field) => field.selectionEnd > field.selectionStart));
     }));
+
+    test('an editable area keeps its selection and its context menu', () => withPage({}, async (page) => {
+        await page.goto(server.url('classic/protect.nls'));
+        await page.evaluate(() => {
+            document.body.insertAdjacentHTML('beforeend', '<div id="editor" contenteditable>editable <b id="inner">words</b></div>');
+            window.menus = [];
+            window.addEventListener('contextmenu', (event) => window.menus.push(event.defaultPrevented));
+        });
+        await page.dblclick('#inner');
+        assert.equal(await page.evaluate(() => getSelection().toString().trim()), 'words');
+        await page.click('#inner', { button: 'right' });
+        assert.deepEqual(await page.evaluate(() => window.menus), [false]);
+    }));
 });
 
 effect('classic/welcome.nls', () => {
-    test('types the welcome text out; with less motion shows it whole at once', async () => {
-        let typed;
-        await withPage({ clock: true }, async (page) => {
-            await page.goto(server.url('classic/welcome.nls'));
-            const welcome = page.locator('#welcome');
-            const states = [await welcome.textContent()];
+    const file = 'classic/welcome.nls';
+    // The welcome text as a user may write it, with markup inside.
+    const withMarkup = (html) => html.replace('欢迎光临本站', '<a href="#top">欢迎</a>光临本站');
+
+    test('types the text out; assistive technology hears it whole from the start; markup survives', async () => {
+        // With less motion the text shows whole at once: what everyone gets then.
+        let whole;
+        let heard;
+        await withPage({ context: { reducedMotion: 'reduce' }, clock: true }, async (page, context) => {
+            await editSnippet(context, file, withMarkup);
+            await page.goto(server.url(file));
+            whole = await page.locator('#typing-welcome').textContent();
+            heard = await page.locator('#typing-welcome').ariaSnapshot();
+        });
+        assert.match(whole, /^欢迎光临本站/);
+
+        await withPage({ clock: true }, async (page, context) => {
+            await editSnippet(context, file, withMarkup);
+            await page.goto(server.url(file));
+            const welcome = page.locator('#typing-welcome');
+            // What the eye sees is the typing copy while there is one.
+            const seen = () => welcome.evaluate((box) =>
+                (box.querySelector('[aria-hidden=true]') ?? box).textContent);
+            const states = [await seen()];
             // Stops once the text has not changed for five seconds.
             for (let still = 0, step = 0; still < 50 && step < 1000; ++step) {
+                assert.equal(await welcome.ariaSnapshot(), heard);
                 await page.clock.runFor(100);
-                const now = await welcome.textContent();
+                const now = await seen();
                 if (now === states.at(-1)) {
                     ++still;
                 } else {
@@ -462,19 +515,24 @@ effect('classic/welcome.nls', () => {
                     states.push(now);
                 }
             }
-            typed = states.at(-1);
             assert.ok(states.length >= 3, `${states.length} states`);
             for (let i = 1; i < states.length; ++i)
                 assert.ok(states[i].startsWith(states[i - 1]) && states[i].length > states[i - 1].length, states.join(' | '));
             assert.ok(await welcome.isVisible());
-        });
-        assert.notEqual(typed.trim(), '');
-
-        await withPage({ context: { reducedMotion: 'reduce' }, clock: true }, async (page) => {
-            await page.goto(server.url('classic/welcome.nls'));
-            assert.equal(await page.locator('#welcome').textContent(), typed);
+            assert.equal(await welcome.textContent(), whole, 'the text alone is left');
+            assert.equal(await welcome.getByRole('link').textContent(), '欢迎');
         });
     });
+
+    test('the cursor stops blinking within five seconds', () => withPage({}, async (page) => {
+        await page.goto(server.url(file));
+        const states = await page.evaluate(() => document.getAnimations().map((animation) => {
+            animation.currentTime = 5000;
+            return animation.playState;
+        }));
+        assert.ok(states.length > 0, 'the cursor blinks');
+        assert.deepEqual(new Set(states), new Set(['finished']));
+    }));
 });
 
 effect('button/fullscr.nls', () => {
@@ -558,31 +616,107 @@ effect('button/texiao.nls', () => {
     }
 });
 
+describe('button/texiao.nls, more', () => {
+    // Contrast of text on its background, both opaque CSS colours (a
+    // transparent background shows the white page).
+    const contrast = (locator) => locator.evaluate((element) => {
+        const style = getComputedStyle(element);
+        const channels = (colour) => colour.match(/[\d.]+/g).map(Number);
+        const luminance = (colour) => {
+            const [r, g, b, alpha = 1] = channels(colour);
+            if (alpha === 0)
+                return 1;
+            const linear = (value) => {
+                const c = value / 255;
+                return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+            };
+            return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+        };
+        const [light, dark] = [luminance(style.color), luminance(style.backgroundColor)].sort((a, b) => b - a);
+        return (light + 0.05) / (dark + 0.05);
+    });
+    const settled = (page) => page.waitForFunction(() => document.getAnimations().length === 0);
+
+    test('every button\'s text has a contrast of at least 4.5:1, at rest and when it changes', () => withPage({}, async (page) => {
+        await page.goto(server.url('button/texiao.nls'));
+        const buttons = page.locator('button');
+        const count = await buttons.count();
+        assert.ok(count > 0);
+        for (let index = 0; index < count; ++index) {
+            const button = buttons.nth(index);
+            await page.mouse.move(0, 0);
+            await settled(page);
+            const rest = await contrast(button);
+            await button.hover();
+            await settled(page);
+            const changed = await contrast(button);
+            assert.ok(rest >= 4.5 && changed >= 4.5, `button ${index}: ${rest.toFixed(2)} at rest, ${changed.toFixed(2)} changed`);
+        }
+    }));
+
+    test('a link with the lift effect lifts and has no underline', () => withPage({}, async (page) => {
+        await page.goto(server.url('button/texiao.nls'));
+        await page.evaluate(() => document.body.insertAdjacentHTML('beforeend',
+            '<p><a class="fx-button fx-lift" href="#news">news</a></p>'));
+        const link = page.getByRole('link');
+        const rest = await link.boundingBox();
+        assert.equal(await link.evaluate((element) => getComputedStyle(element).textDecorationLine), 'none');
+        await link.hover();
+        await settled(page);
+        const lifted = await link.boundingBox();
+        assert.ok(lifted.y <= rest.y - 3, `from ${rest.y} to ${lifted.y}`);
+    }));
+});
+
 effect('button/shake.nls', () => {
-    // Records the page's transform on every frame.
+    // Records on every frame the transform of the shaking area and of <body>,
+    // and where a header fixed to the top of the window is.
     const recordTransforms = (page) => page.evaluate(() => {
         window.transforms = [];
+        window.headerTops = [];
+        const area = document.getElementById('shake-area');
         const record = () => {
+            window.transforms.push(getComputedStyle(area).transform);
             window.transforms.push(getComputedStyle(document.body).transform);
+            const header = document.getElementById('fixed-header');
+            if (header)
+                window.headerTops.push(header.getBoundingClientRect().top);
             requestAnimationFrame(record);
         };
         record();
     });
+    const shaken = (page) => page.waitForFunction(() => document.getAnimations().length === 0
+        && window.transforms.some((transform) => transform !== 'none'));
 
     test('a click shakes the page content and puts it back at rest', () => withPage({}, async (page) => {
         await page.goto(server.url('button/shake.nls'));
         await recordTransforms(page);
         const before = await page.getByRole('button').boundingBox();
         await page.getByRole('button').click();
-        await page.waitForFunction(() => document.getAnimations().length === 0
-            && window.transforms.some((transform) => transform !== 'none'));
+        await shaken(page);
         const offsets = await page.evaluate(() => window.transforms
             .filter((transform) => transform !== 'none')
             .map((transform) => new DOMMatrixReadOnly(transform))
             .map((matrix) => Math.hypot(matrix.e, matrix.f)));
         assert.ok(Math.max(...offsets) >= 1, `offsets ${offsets}`);
-        assert.equal(await page.evaluate(() => getComputedStyle(document.body).transform), 'none');
+        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('shake-area')).transform), 'none');
         assert.deepEqual(await page.getByRole('button').boundingBox(), before);
+    }));
+
+    test('a header fixed to the window stays in place while the scrolled page shakes', () => withPage({}, async (page) => {
+        await page.goto(server.url('button/shake.nls'));
+        // As the explanation says: fixed elements outside the shaking area.
+        await page.evaluate(() => {
+            document.body.insertAdjacentHTML('afterbegin',
+                '<header id="fixed-header" style="position: fixed; top: 0; left: 0; right: 0; background: #eee">header</header>');
+            document.getElementById('shake-area').insertAdjacentHTML('afterbegin', '<div style="height: 5000px"></div>');
+            document.getElementById('shake-button').scrollIntoView({ block: 'center' });
+        });
+        assert.ok(await page.evaluate(() => scrollY) > 1000);
+        await recordTransforms(page);
+        await page.getByRole('button').click();
+        await shaken(page);
+        assert.deepEqual(new Set(await page.evaluate(() => window.headerTops)), new Set([0]));
     }));
 
     test('with less motion a click leaves the page still', () => withPage({ context: { reducedMotion: 'reduce' } }, async (page) => {
@@ -594,6 +728,28 @@ effect('button/shake.nls', () => {
         await page.waitForFunction((start) => window.transforms.length > start + 60,
             await page.evaluate(() => window.transforms.length));
         assert.deepEqual(new Set(await page.evaluate(() => window.transforms)), new Set(['none']));
+    }));
+});
+
+describe('all snippets on one page', () => {
+    test('load without errors, with no id twice and no global name of their own', () => withPage({ clock: true }, async (page) => {
+        const globals = () => page.evaluate(() => Object.keys(window));
+        await page.goto(`${server.origin}/plain/blank`);
+        const before = new Set(await globals());
+        await page.goto(`${server.origin}/all`);
+        assert.deepEqual((await globals()).filter((name) => !before.has(name)), []);
+        const ids = await page.evaluate(() => [...document.querySelectorAll('[id]')].map((element) => element.id));
+        assert.ok(ids.length >= snippetFiles().length, ids.join(' '));
+        assert.deepEqual(ids.filter((id, index) => ids.indexOf(id) !== index), []);
+    }));
+
+    test('the home page address can be selected although the page blocks selection', () => withPage({ clock: true }, async (page) => {
+        const url = `${server.origin}/all`;
+        await page.goto(url);
+        await page.getByRole('button', { name: '设为首页' }).click();
+        const field = page.getByRole('textbox', { name: '本站网址' });
+        await field.click({ clickCount: 3 });
+        assert.deepEqual(await field.evaluate((input) => input.value.slice(input.selectionStart, input.selectionEnd)), url);
     }));
 });
 
