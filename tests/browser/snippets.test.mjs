@@ -253,7 +253,7 @@ effect('classic/up.nls', () => {
     // Browsers without the Navigation API take the other path.
     const apis = {
         'with the Navigation API': undefined,
-        'without the Navigation API': { script: () => { delete Window.prototype.navigation; } },
+        'without the Navigation API': { script: () => { delete window.navigation; } },
     };
     for (const [name, init] of Object.entries(apis)) {
         test(`${name}, after an in-page #anchor link goes back to the top and says nothing`, () => withPage({ init, clock: true }, async (page) => {
