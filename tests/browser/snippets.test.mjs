@@ -288,7 +288,10 @@ effect('classic/up.nls', () => {
             await route.continue();
         });
         const hints = [];
-        page.on('console', (message) => hints.push(message.text()));
+        page.on('console', (message) => {
+            if (message.text().startsWith('hint: '))
+                hints.push(message.text());
+        });
         await page.goto(previous);
         await page.goto(server.url('classic/up.nls'));
         await Promise.all([page.waitForURL(previous), page.getByRole('button').click({ noWaitAfter: true })]);
