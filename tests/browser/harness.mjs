@@ -26,8 +26,9 @@ export function snippetFiles() {
         .sort();
 }
 
-// /snippet/<file> is a page holding only that snippet; /plain/<name> is an
-// empty page to navigate from. Every request is counted, to see reloads.
+// /snippet/<file> is a page holding only that snippet; /all is one page
+// holding every snippet; /plain/<name> is an empty page to navigate from.
+// Every request is counted, to see reloads.
 export async function startServer() {
     const requests = new Map();
     const server = http.createServer((request, response) => {
@@ -48,6 +49,8 @@ export async function startServer() {
                 ? { 'permissions-policy': url.searchParams.get('policy') } : {};
             return send(200, `<!doctype html><meta charset=utf-8><body>${code}</body>`, headers);
         }
+        if (url.pathname === '/all')
+            return send(200, `<!doctype html><meta charset=utf-8><body>${snippetFiles().map(snippetCode).join('\n')}</body>`);
         if (url.pathname.startsWith('/plain/'))
             return send(200, `<!doctype html><meta charset=utf-8><title>plain</title><p>${url.pathname}</p>`);
         send(url.pathname === '/favicon.ico' ? 204 : 404, '');
