@@ -14,7 +14,11 @@ packages=(
 case "${1:-}" in
 --tests)
     packages+=(xvfb xauth xclip xdotool x11-utils imagemagick clang libclang-rt-14-dev
-               desktop-file-utils appstream libreoffice-writer-nogui pandoc)
+               desktop-file-utils appstream libreoffice-writer-nogui pandoc
+               debhelper dpkg-dev lintian)
+    ;;
+--package)
+    packages+=(debhelper dpkg-dev)
     ;;
 --bench)
     packages+=(libbenchmark-dev unrtf xvfb xdotool x11-utils dbus-daemon)

@@ -7,14 +7,22 @@
 namespace {
 // Compiled in: read as files, any image would first load every image-format
 // plugin to ask whether it would rather read it, which delays the window.
-#include "resources/application-icon.xpm"
-#include "resources/window-icon.xpm"
+#include "resources/application-icon-16.xpm"
+#include "resources/application-icon-24.xpm"
+#include "resources/application-icon-32.xpm"
+#include "resources/application-icon-48.xpm"
+
+QIcon compiledInIcon()
+{
+    QIcon icon;
+    for (const char *const *xpm : {application_icon_16, application_icon_24, application_icon_32, application_icon_48})
+        icon.addPixmap(QPixmap(xpm));
+    return icon;
+}
 } // namespace
 
 void FormLook::apply(QWidget *form)
 {
-    static const QIcon windowIcon{QPixmap(window_icon)};
-    form->setWindowIcon(windowIcon);
     // The forms were drawn with this face at 11 pixels, and their layout
     // keeps its sizes; elsewhere fontconfig stands in for it.
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -28,5 +36,7 @@ void FormLook::apply(QWidget *form)
 
 QIcon FormLook::applicationIcon()
 {
-    return QIcon(QPixmap(application_icon));
+    // The installed theme's picture, so that a theme which redraws it is
+    // followed; a program that is not installed shows the same drawing.
+    return QIcon::fromTheme(QStringLiteral("org.zendrilo.Zendrilo"), compiledInIcon());
 }
