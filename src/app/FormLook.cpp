@@ -1,7 +1,9 @@
 #include "app/FormLook.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -19,6 +21,43 @@ QIcon compiledInIcon()
         icon.addPixmap(QPixmap(xpm));
     return icon;
 }
+
+// The sizes a window's icon is drawn at. The window system is sent every
+// size the icon has, and the theme's largest alone is a megabyte.
+QIcon windowSizes(const QIcon &icon)
+{
+    QIcon sized;
+    for (int side : {16, 24, 32, 48, 64, 128}) {
+        const QPixmap pixmap = icon.pixmap(side);
+        if (pixmap.deviceIndependentSize().toSize() == QSize(side, side))
+            sized.addPixmap(pixmap);
+    }
+    return sized.isNull() ? icon : sized;
+}
+
+// Gives the application the icon theme's picture once a window has been
+// painted. Looking it up walks the theme's directories, and reading it loads
+// the image plugins and every size: ten milliseconds and more, which would
+// delay the first window by a third.
+class ThemeIconLoader : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                QApplication::setWindowIcon(windowSizes(
+                    QIcon::fromTheme(QStringLiteral("org.zendrilo.Zendrilo"), compiledInIcon())));
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
 } // namespace
 
 void FormLook::apply(QWidget *form)
@@ -36,7 +75,6 @@ void FormLook::apply(QWidget *form)
 
 QIcon FormLook::applicationIcon()
 {
-    // The installed theme's picture, so that a theme which redraws it is
-    // followed; a program that is not installed shows the same drawing.
-    return QIcon::fromTheme(QStringLiteral("org.zendrilo.Zendrilo"), compiledInIcon());
+    qApp->installEventFilter(new ThemeIconLoader(qApp));
+    return compiledInIcon();
 }
