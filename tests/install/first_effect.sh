@@ -23,7 +23,8 @@ xdotool key --window "$window" Tab space
 sleep 0.5
 xdotool key --window "$window" alt+e c
 sleep 0.5
-xclip -o -selection clipboard > "$out/clipboard"
+# An empty clipboard is told below, as what was copied.
+xclip -o -selection clipboard > "$out/clipboard" 2>/dev/null || true
 kill "$(xdotool getwindowpid "$window")"
 SESSION
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$out/session.sh" "$out" "$@"
