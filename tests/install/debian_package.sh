@@ -30,12 +30,14 @@ restore() {
     # Purges the package and anything apt-get brought in for it.
     dpkg-query -W -f='${binary:Package}\n' | sort > "$work/installed-after"
     mapfile -t added < <(comm -13 "$installed_before" "$work/installed-after")
+    cd /
+    rm -rf "$work"
     if [ "${#added[@]}" -gt 0 ]; then
         as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${added[@]}" >/dev/null
     fi
-    rm -rf "$work"
 }
 trap restore EXIT
+trap 'exit 1' INT TERM HUP
 
 version=$(sed -n 's/^project(zendrilo VERSION \([^ ]*\) .*/\1/p' "$top/CMakeLists.txt")
 bash "$top/scripts/package.sh" "$work/out" >"$work/build.log" 2>&1 \
