@@ -3,28 +3,12 @@
 #include "TestMain.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
-
-// A top-level window that notes when the application's icon changes.
-class IconWatcher : public QWidget
-{
-public:
-    bool iconChanged = false;
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::ApplicationWindowIconChange)
-            iconChanged = true;
-        QWidget::changeEvent(event);
-    }
-};
 
 // An icon theme in `root` that has, or lacks, a green 32 × 32 picture of the
 // program.
@@ -85,9 +69,9 @@ void ApplicationIconTest::themeFollowedAfterFirstPaint()
     QVERIFY(drawn != QColor(Qt::green));
     QApplication::setWindowIcon(compiledIn);
 
-    IconWatcher window;
+    QWidget window;
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(window.iconChanged, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::windowIcon().cacheKey() != compiledIn.cacheKey(), 5000);
     QCOMPARE(middleOf(QApplication::windowIcon()), themeHasIcon ? QColor(Qt::green) : drawn);
     // The window system gets the sizes a window is drawn at, not only one.
     QVERIFY(QApplication::windowIcon().availableSizes().size() >= 3);
