@@ -13,5 +13,9 @@ string(REPLACE "%" "%%" exec "${exec}")
 string(REPLACE "\\" "\\\\" ZENDRILO_EXEC "\"${exec}\"")
 string(REPLACE "\\" "\\\\" ZENDRILO_PATH "${datadir}/zendrilo")
 
-configure_file("${ZENDRILO_SOURCE}" "$ENV{DESTDIR}${datadir}/applications/${ZENDRILO_TARGET}" @ONLY)
-message(STATUS "Installing: $ENV{DESTDIR}${datadir}/applications/${ZENDRILO_TARGET}")
+set(launcher "$ENV{DESTDIR}${datadir}/applications/${ZENDRILO_TARGET}")
+configure_file("${ZENDRILO_SOURCE}" "${launcher}" @ONLY)
+message(STATUS "Installing: ${launcher}")
+# Listed like every other installed file, so that removing what
+# install_manifest.txt names removes the launcher too.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${launcher}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, then on the Debian package, then once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
@@ -8,6 +9,10 @@ bash tests/browser/setup.sh
 
 bash scripts/build.sh build -DZENDRILO_TESTS=ON
 ctest --test-dir build --output-on-failure --timeout 600
+
+# The Debian package is built, installed, run and purged again; without root
+# or sudo it is skipped (77).
+bash tests/install/debian_package.sh || [ $? -eq 77 ]
 
 bash scripts/build.sh build-sanitize -DZENDRILO_TESTS=ON -DZENDRILO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 # The 200 MB file takes more than ten minutes under the sanitizers; the

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a clean copy of the tree, checks it with
+# lintian, installs it with apt-get as a user would, runs it, and purges it.
+# Whatever it installs is purged again on the way out, also when a check
+# fails, so the machine is left as it was found. Needs root or sudo.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root() { "$@"; }
+elif sudo -n true 2>/dev/null; then
+    as_root() { sudo -n "$@"; }
+else
+    echo "SKIP: installing a package needs root or sudo"
+    exit 77
+fi
+for tool in dpkg-buildpackage lintian gio xvfb-run xdotool xclip; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+if dpkg-query -W -f='${Status}' zendrilo 2>/dev/null | grep -q 'install ok installed'; then
+    echo "SKIP: zendrilo is installed already; this test would replace it"
+    exit 77
+fi
+
+work=$(mktemp -d)
+installed_before=$work/installed-before
+dpkg-query -W -f='${binary:Package}\n' | sort > "$installed_before"
+restore() {
+    # Purges the package and anything apt-get brought in for it.
+    dpkg-query -W -f='${binary:Package}\n' | sort > "$work/installed-after"
+    mapfile -t added < <(comm -13 "$installed_before" "$work/installed-after")
+    cd /
+    rm -rf "$work"
+    if [ "${#added[@]}" -gt 0 ]; then
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${added[@]}" >/dev/null
+    fi
+}
+trap restore EXIT
+trap 'exit 1' INT TERM HUP
+
+version=$(sed -n 's/^project(zendrilo VERSION \([^ ]*\) .*/\1/p' "$top/CMakeLists.txt")
+bash "$top/scripts/package.sh" "$work/out" >"$work/build.log" 2>&1 \
+    || { tail -n 40 "$work/build.log"; echo "FAIL: the package did not build"; exit 1; }
+cd "$work/out"
+deb=zendrilo_${version}_amd64.deb
+test -f "$deb" || { echo "FAIL: no $deb among: $(ls)"; exit 1; }
+
+# Overrides are shown so that none hides a fault unseen.
+lintian --fail-on error,warning --show-overrides "$deb"
+
+# Recommends would change the machine beyond this package.
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
+dpkg -L zendrilo | sort > "$work/files"
+
+# The package holds what the install writes, the shipped effects among it.
+expected=(/usr/bin/zendrilo
+          /usr/share/applications/org.zendrilo.Zendrilo.desktop
+          /usr/share/metainfo/org.zendrilo.Zendrilo.metainfo.xml
+          /usr/share/icons/hicolor/scalable/apps/org.zendrilo.Zendrilo.svg
+          /usr/share/man/man1/zendrilo.1.gz)
+for size in 16 22 24 32 48 64 128 256 512; do
+    expected+=("/usr/share/icons/hicolor/${size}x$size/apps/org.zendrilo.Zendrilo.png")
+done
+mapfile -t -O "${#expected[@]}" expected < <(cd "$top" && git ls-files data/classic data/button | sed 's|^data/|/usr/share/zendrilo/|')
+for file in "${expected[@]}"; do
+    grep -qxF "$file" "$work/files" || { echo "FAIL: the package lacks $file"; exit 1; }
+done
+
+printed=$(cd / && timeout 30 env QT_QPA_PLATFORM=offscreen zendrilo --version)
+if [ "$printed" != "zendrilo $version" ]; then
+    echo "FAIL: zendrilo --version printed '$printed'"
+    exit 1
+fi
+
+bash "$here/first_effect.sh" gio launch /usr/share/applications/org.zendrilo.Zendrilo.desktop
+# From the home directory, which holds no effects, it finds its installed ones.
+mkdir "$work/home"
+(cd "$work/home" && HOME=$work/home bash "$here/first_effect.sh" zendrilo)
+
+as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zendrilo >/dev/null
+left=()
+while read -r file; do
+    if [ -e "$file" ] && [ ! -d "$file" ]; then left+=("$file"); fi
+done < "$work/files"
+for dir in /usr/share/zendrilo /usr/share/doc/zendrilo; do
+    if [ -e "$dir" ]; then left+=("$dir"); fi
+done
+if [ "${#left[@]}" -gt 0 ]; then
+    echo "FAIL: left after purge: ${left[*]}"
+    exit 1
+fi
+echo "package builds, passes lintian, installs, runs from its launcher and from home, and purges"
