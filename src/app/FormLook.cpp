@@ -73,8 +73,8 @@ void FormLook::apply(QWidget *form)
     form->setFont(font);
 }
 
-QIcon FormLook::applicationIcon()
+void FormLook::installApplicationIcon()
 {
+    QApplication::setWindowIcon(compiledInIcon());
     qApp->installEventFilter(new ThemeIconLoader(qApp));
-    return compiledInIcon();
 }

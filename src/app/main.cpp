@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
     // The window class and the desktop file name tie our windows to the launcher.
     QCoreApplication::setApplicationName(QStringLiteral("org.zendrilo.Zendrilo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zendrilo.Zendrilo"));
-    QApplication::setWindowIcon(FormLook::applicationIcon());
+    FormLook::installApplicationIcon();
     ToolkitTranslations::install();
 
     MainWindow window;

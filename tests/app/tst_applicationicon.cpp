@@ -63,11 +63,11 @@ void ApplicationIconTest::themeFollowedAfterFirstPaint()
     QIcon::setThemeSearchPaths({root.path()});
     QIcon::setThemeName(QStringLiteral("hicolor"));
 
-    const QIcon compiledIn = FormLook::applicationIcon();
+    FormLook::installApplicationIcon();
+    const QIcon compiledIn = QApplication::windowIcon();
     QVERIFY(!compiledIn.isNull());
     const QColor drawn = middleOf(compiledIn);
     QVERIFY(drawn != QColor(Qt::green));
-    QApplication::setWindowIcon(compiledIn);
 
     QWidget window;
     window.show();
