@@ -12,7 +12,12 @@ namespace {
 QString readText(const QByteArray &rtf)
 {
     QTextDocument document;
-    RtfImport::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    // One edit, as the view makes it: outside one, every format run would
+    // lay out its paragraph again.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    RtfImport::read(rtf, edit, TextFormats::WithCharacterFormats);
+    edit.endEditBlock();
     return document.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
