@@ -75,6 +75,8 @@ void FormLook::apply(QWidget *form)
 
 void FormLook::installApplicationIcon()
 {
-    QApplication::setWindowIcon(compiledInIcon());
+    // One size until the first paint: the window system is sent, and the
+    // program parses, every size the icon has.
+    QApplication::setWindowIcon(QIcon(QPixmap(application_icon_32)));
     qApp->installEventFilter(new ThemeIconLoader(qApp));
 }
