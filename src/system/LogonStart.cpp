@@ -185,11 +185,25 @@ Failure LogonStart::resume(const QString &value)
     return failure;
 }
 
+QByteArray LogonStart::programAt(const QByteArray &executableLink)
+{
+    // Once an upgrade has replaced the running file, the kernel names it
+    // "<path> (deleted)", and the file at <path> is the new program.
+    constexpr QByteArrayView deleted = " (deleted)";
+    const QByteArray path = executableLink.endsWith(deleted) ? executableLink.chopped(deleted.size())
+                                                             : executableLink;
+    struct stat status;
+    if (path.isEmpty() || ::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode)
+        || ::access(path.constData(), X_OK) != 0)
+        return {};
+    return path;
+}
+
 QByteArray LogonStart::runningExecutable()
 {
     QByteArray path(PATH_MAX, '\0');
     const ssize_t size = ::readlink("/proc/self/exe", path.data(), size_t(path.size()));
-    return size > 0 && size < path.size() ? path.first(size) : QByteArray();
+    return programAt(size > 0 && size < path.size() ? path.first(size) : QByteArray());
 }
 
 QByteArray LogonStart::currentDirectory()

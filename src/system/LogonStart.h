@@ -26,7 +26,13 @@ public:
     // nothing else, then enters the recorded working directory.
     [[nodiscard]] static Failure resume(const QString &value);
 
-    // The paths the running program would register.
+    // The paths the running program would register; the executable is
+    // empty, which registerOnce refuses, when no program is there to start.
     static QByteArray runningExecutable();
     static QByteArray currentDirectory();
+
+    // The program to start for what /proc/self/exe reads: the path itself,
+    // or, after an upgrade, the file that replaced it; empty when that is no
+    // executable regular file.
+    static QByteArray programAt(const QByteArray &executableLink);
 };

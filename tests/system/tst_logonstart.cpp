@@ -134,6 +134,10 @@ private slots:
     void refusesWhatDesktopsCannotCarry_data();
     void refusesWhatDesktopsCannotCarry();
     void keepsConfigHomeBytes();
+    void findsProgramBehindExecutableLink_data();
+    void findsProgramBehindExecutableLink();
+    void registersProgramReplacedWhileRunning_data();
+    void registersProgramReplacedWhileRunning();
     void replacesLinkNeverItsTarget_data();
     void replacesLinkNeverItsTarget();
     void keepsEarlierEntryWhenWriteFails();
@@ -538,6 +542,79 @@ void LogonStartTest::refusesWhatDesktopsCannotCarry()
     const Failure failure = LogonStart::registerOnce(appName, executable, workingDirectory);
     QCOMPARE(failure.value_or(QString()), QStringLiteral("Failed to set data for 'MyApp'"));
     QCOMPARE(treeOf(root.path()), before);
+}
+
+// ROOT stands for a fresh temporary directory holding "program", an
+// executable, "notes", a file that is not, and "folder".
+void LogonStartTest::findsProgramBehindExecutableLink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("expected");
+
+    const QString program = QStringLiteral("ROOT/program");
+    QTest::newRow("running file in place") << program << program;
+    QTest::newRow("replaced by an upgrade") << QStringLiteral("ROOT/program (deleted)") << program;
+    QTest::newRow("removed, nothing in its place") << QStringLiteral("ROOT/gone (deleted)") << QString();
+    QTest::newRow("removed, a file that is no program in its place")
+        << QStringLiteral("ROOT/notes (deleted)") << QString();
+    QTest::newRow("removed, a folder in its place") << QStringLiteral("ROOT/folder (deleted)") << QString();
+    QTest::newRow("marker only at the end counts")
+        << QStringLiteral("ROOT/program (deleted)/x") << QString();
+    QTest::newRow("unreadable link") << QString() << QString();
+}
+
+void LogonStartTest::findsProgramBehindExecutableLink()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(!installFakeProgram(root.path(), QStringLiteral("program")).isEmpty());
+    QFile notes(root.filePath(QStringLiteral("notes")));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("mine") == 4);
+    notes.close();
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("folder")));
+
+    QCOMPARE(QFile::decodeName(LogonStart::programAt(QFile::encodeName(link.replace(QStringLiteral("ROOT"), root.path())))),
+             expected.replace(QStringLiteral("ROOT"), root.path()));
+}
+
+// The program's own file is replaced, as dpkg does at an upgrade, or
+// removed, while it runs; then it registers itself.
+void LogonStartTest::registersProgramReplacedWhileRunning_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("upgraded") << QStringLiteral("--upgraded") << QStringLiteral("registered");
+    QTest::newRow("removed") << QStringLiteral("--removed") << QStringLiteral("Failed to set data for 'MyApp'");
+}
+
+void LogonStartTest::registersProgramReplacedWhileRunning()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString program = root.filePath(QStringLiteral("bin/zendrilo"));
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("bin"))));
+    QVERIFY(QFile::copy(QStringLiteral(REGISTER_PROGRAM), program));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = m_environment;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+
+    QCOMPARE(QString::fromUtf8(run(program, {change, root.path()}, environment)), expected);
+
+    const QString entryPath = root.filePath(QStringLiteral("config/autostart/") + entryName);
+    if (expected != QStringLiteral("registered")) {
+        QVERIFY(!QFileInfo::exists(entryPath));
+        return;
+    }
+    DesktopEntryReader entry(entryPath);
+    const QStringList command = entry.command();
+    QVERIFY2(entry.error().isEmpty(), qPrintable(entry.error()));
+    QCOMPARE(command.value(0), program);
 }
 
 void LogonStartTest::keepsConfigHomeBytes()
