@@ -116,6 +116,31 @@ bool isEntryStarting(int fd, const QString &argument)
     return content.contains(' ' + argument.toLatin1() + '\n');
 }
 
+// What only an entry that we wrote at this path holds: the start of the
+// option that names it.
+QByteArray ownMark(const QByteArray &entryPath)
+{
+    return QStringLiteral(" --%1=%2.").arg(LogonStart::option(), QString::fromLatin1(entryPath.toBase64(Base64))).toLatin1();
+}
+
+// A file of that name that another program or the user wrote is theirs to
+// keep. A link is replaced, never followed, so it does not count.
+bool isForeignFile(const QByteArray &entryPath)
+{
+    const int fd = ::open(entryPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno != ENOENT && errno != ELOOP;
+    struct stat status;
+    bool foreign = false;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        QByteArray content(qMin<qint64>(status.st_size, MaxEntrySize), '\0');
+        foreign = status.st_size > MaxEntrySize || !DurableFile::readStart(fd, content)
+            || !content.contains(ownMark(entryPath));
+    }
+    ::close(fd);
+    return foreign;
+}
+
 QByteArray entryHead(const QString &name)
 {
     return QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=%1\n")
@@ -157,7 +182,7 @@ Failure LogonStart::registerOnce(const QString &name, const QByteArray &executab
               .arg(exec)
               .toUtf8();
 
-    if (!DurableFile::makeDirectories(directory)
+    if (!DurableFile::makeDirectories(directory) || isForeignFile(directory + '/' + fileName)
         || !DurableFile::replace(directory, fileName, entry, entryHead(name)))
         return failure;
     return std::nullopt;

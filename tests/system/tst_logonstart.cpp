@@ -125,6 +125,8 @@ private slots:
     void writesOneEntryInConfigHome_data();
     void writesOneEntryInConfigHome();
     void secondRegistrationReplacesFirst();
+    void keepsEntryOfAnotherProgram_data();
+    void keepsEntryOfAnotherProgram();
     void startsProgramOnceThenForgets_data();
     void startsProgramOnceThenForgets();
     void passesDesktopFileValidate_data();
@@ -240,6 +242,39 @@ void LogonStartTest::secondRegistrationReplacesFirst()
     QVERIFY2(entry.error().isEmpty(), qPrintable(entry.error()));
     QCOMPARE(command.size(), 2);
     QCOMPARE(command.first(), QStringLiteral("/opt/new/zendrilo"));
+}
+
+// A file in our entry's place that we did not write for this place.
+void LogonStartTest::keepsEntryOfAnotherProgram_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("another program's entry")
+        << QByteArray("[Desktop Entry]\nType=Application\nName=MyApp\nExec=/usr/bin/myapp --tray\n");
+    QTest::newRow("ours, copied from another folder")
+        << QByteArray("[Desktop Entry]\nType=Application\nName=MyApp\n"
+                      "Exec=/opt/zendrilo/zendrilo --logon-start=L2hvbWUvdS8uY29uZmlnL2F1dG9zdGFydC9NeUFwcC5kZXNrdG9w.L3RtcA\n");
+    QTest::newRow("the user's notes") << QByteArray("my notes\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void LogonStartTest::keepsEntryOfAnotherProgram()
+{
+    QFETCH(QByteArray, content);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    setEnvironment("XDG_CONFIG_HOME", root.path());
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("autostart")));
+    const QString entryPath = root.filePath(QStringLiteral("autostart/") + entryName);
+    QFile file(entryPath);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    const QStringList before = treeOf(root.path());
+
+    const Failure failure = registerOnce(QStringLiteral("/opt/zendrilo/zendrilo"), root.path());
+    QCOMPARE(failure.value_or(QString()), QStringLiteral("Failed to set data for 'MyApp'"));
+    QCOMPARE(treeOf(root.path()), before);
+    QCOMPARE(fileContent(entryPath).toUtf8(), content);
 }
 
 // Each name goes into the directory of the program, the file name of the
