@@ -170,7 +170,7 @@ void DialogsTest::missingExplanationReportsThenShows()
     windows.trigger("N2");
     QCOMPARE(watcher.seen().size(), 2);
     QCOMPARE(watcher.seen().at(0).text,
-             QStringLiteral("Cannot open file \"\u2068%1/classic/index.hlp\u2069\". No such file or directory.")
+             QStringLiteral("Cannot open file \"%1/classic/index.hlp\". No such file or directory.")
                  .arg(QDir::currentPath()));
     QCOMPARE(watcher.seen().at(0).icon, QMessageBox::Critical);
     QCOMPARE(watcher.seen().at(1).objectName, QStringLiteral("IntroduceForm"));
