@@ -72,8 +72,7 @@ void followCommandLine(const QApplication &application)
         return;
     }
     const QString data = StartDirectory::chosen(QStringLiteral("."), QCoreApplication::applicationDirPath(),
-                                                QStringLiteral(ZENDRILO_INSTALLED_BINDIR),
-                                                QStringLiteral(ZENDRILO_INSTALLED_DATADIR));
+                                                QStringLiteral(ZENDRILO_DATA_FROM_EXECUTABLE));
     if (!data.isEmpty())
         QDir::setCurrent(data);
 }

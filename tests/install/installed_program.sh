@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix with awkward characters, checks
 # the launcher and the AppStream data with their validators, then starts the
-# program through its launcher under Xvfb, shows the first effect and copies
-# its code: the installed program finds its installed data. Last, removing
-# what install_manifest.txt lists must remove every file.
+# program under Xvfb, through its launcher and from an empty folder, shows
+# the first effect and copies its code: the installed program finds its
+# installed data. Last, removing what install_manifest.txt lists must remove
+# every file.
 set -euo pipefail
 build=$1
+here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in desktop-file-validate appstreamcli gio xvfb-run xdotool xclip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -28,7 +30,11 @@ if [ -w "$prefix/share/zendrilo/classic/favo.nls" ] && [ "$(id -u)" -ne 0 ]; the
     exit 1
 fi
 
-bash "$(dirname "$0")/first_effect.sh" gio launch "$launcher"
+bash "$here/first_effect.sh" gio launch "$launcher"
+# Started from a terminal in an empty folder, the program installed to
+# another prefix than the build was configured for finds its data beside it.
+mkdir "$work/empty"
+(cd "$work/empty" && bash "$here/first_effect.sh" "$prefix/bin/zendrilo")
 
 # What the install listed is all it wrote: removing that leaves no file.
 xargs -d '\n' rm -f < "$build/install_manifest.txt"
