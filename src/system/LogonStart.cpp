@@ -188,13 +188,13 @@ Failure LogonStart::registerOnce(const QString &name, const QByteArray &executab
     return std::nullopt;
 }
 
-Failure LogonStart::resume(const QString &value)
+LogonStart::Resumption LogonStart::resume(const QString &value)
 {
     const qsizetype dot = value.indexOf(u'.');
     const QByteArray entryPath = decoded(value.left(dot).toLatin1());
     const QByteArray workingDirectory = decoded(value.mid(dot + 1).toLatin1());
     if (dot < 0 || entryPath.isEmpty() || workingDirectory.isEmpty())
-        return QStringLiteral("Ignored the malformed --%1=%2").arg(option(), value);
+        return {false, QStringLiteral("Ignored the malformed --%1=%2").arg(option(), value)};
 
     Failure failure;
     const int fd = ::open(entryPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -205,9 +205,10 @@ Failure LogonStart::resume(const QString &value)
                       .arg(QFile::decodeName(entryPath));
     if (fd >= 0)
         ::close(fd);
-    if (::chdir(workingDirectory.constData()) != 0)
+    const bool entered = ::chdir(workingDirectory.constData()) == 0;
+    if (!entered)
         failure = QStringLiteral("Cannot enter %1").arg(QFile::decodeName(workingDirectory));
-    return failure;
+    return {entered, failure};
 }
 
 QByteArray LogonStart::programAt(const QByteArray &executableLink)

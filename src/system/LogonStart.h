@@ -22,9 +22,18 @@ public:
     [[nodiscard]] static Failure registerOnce(const QString &name, const QByteArray &executable,
                                               const QByteArray &workingDirectory);
 
+    // What resume() did: whether it entered the recorded directory, and
+    // what went wrong, for the log.
+    struct Resumption
+    {
+        bool entered = false;
+        Failure failure;
+    };
+
     // Called at the start of a run the entry began: removes that entry, and
-    // nothing else, then enters the recorded working directory.
-    [[nodiscard]] static Failure resume(const QString &value);
+    // nothing else, then enters the recorded working directory. When that
+    // is gone, the caller chooses where to start as on any other start.
+    [[nodiscard]] static Resumption resume(const QString &value);
 
     // The paths the running program would register; the executable is
     // empty, which registerOnce refuses, when no program is there to start.

@@ -44,4 +44,23 @@ if [ -n "$left" ]; then
     echo "$left"
     exit 1
 fi
+
+# Started at logon for a folder that is gone since, the program starts as
+# from any other folder and finds its data. The entry is written as the
+# program writes it, by the test's own registration helper.
+register="$build/tests/logon_start_register"
+if [ -x "$register" ]; then
+    prefix="$work/logon prefix"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    export XDG_CONFIG_HOME="$work/config"
+    mkdir "$work/gone"
+    "$register" "$prefix/bin/zendrilo" "$work/gone" >/dev/null
+    rmdir "$work/gone"
+    entry="$XDG_CONFIG_HOME/autostart/MyApp.desktop"
+    (cd "$work/empty" && bash "$here/first_effect.sh" gio launch "$entry")
+    if [ -e "$entry" ]; then
+        echo "FAIL: the logon entry is still there"
+        exit 1
+    fi
+fi
 echo "installed program shows and copies its effects; the manifest removes it"

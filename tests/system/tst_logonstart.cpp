@@ -136,6 +136,8 @@ private slots:
     void refusesWhatDesktopsCannotCarry_data();
     void refusesWhatDesktopsCannotCarry();
     void keepsConfigHomeBytes();
+    void resumeTellsWhetherItEntered_data();
+    void resumeTellsWhetherItEntered();
     void findsProgramBehindExecutableLink_data();
     void findsProgramBehindExecutableLink();
     void registersProgramReplacedWhileRunning_data();
@@ -650,6 +652,46 @@ void LogonStartTest::registersProgramReplacedWhileRunning()
     const QStringList command = entry.command();
     QVERIFY2(entry.error().isEmpty(), qPrintable(entry.error()));
     QCOMPARE(command.value(0), program);
+}
+
+void LogonStartTest::resumeTellsWhetherItEntered_data()
+{
+    QTest::addColumn<bool>("directoryGone");
+    QTest::addColumn<bool>("malformed");
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("recorded directory there") << false << false << true;
+    QTest::newRow("recorded directory gone") << true << false << false;
+    QTest::newRow("malformed option") << false << true << false;
+}
+
+// Whatever happens to the directory, the entry is gone after one start, and
+// the caller learns whether it still has to choose where to start.
+void LogonStartTest::resumeTellsWhetherItEntered()
+{
+    QFETCH(bool, directoryGone);
+    QFETCH(bool, malformed);
+    QFETCH(bool, entered);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    setEnvironment("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
+    const QString work = root.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    QCOMPARE(registerOnce(QStringLiteral("/opt/zendrilo/zendrilo"), work).value_or(QString()), QString());
+    const QString entryPath = root.filePath(QStringLiteral("config/autostart/") + entryName);
+    const QString prefix = QStringLiteral("--%1=").arg(LogonStart::option());
+    QString value = DesktopEntryReader(entryPath).command().value(1).mid(prefix.size());
+    QVERIFY(!value.isEmpty());
+    if (directoryGone)
+        QVERIFY(QDir(work).removeRecursively());
+    if (malformed)
+        value.remove(u'.');
+
+    const LogonStart::Resumption resumed = LogonStart::resume(value);
+    QCOMPARE(resumed.entered, entered);
+    QCOMPARE(resumed.failure.has_value(), !entered);
+    QCOMPARE(QDir::currentPath(), entered ? work : m_currentDirectory);
+    QCOMPARE(QFileInfo::exists(entryPath), malformed);
 }
 
 void LogonStartTest::keepsConfigHomeBytes()
