@@ -184,7 +184,8 @@ void DialogsTest::explanationKeys()
     bool stillShown = false;
     bool focusInView = false;
     const QString shown = explanationShown(windows, [&](QDialog *, CodeView *view) {
-        focusInView = QApplication::focusWidget() == view;
+        // Shown comes before active, and the keyboard reaches only an active window.
+        focusInView = QTest::qWaitForWindowActive(view->window()) && QApplication::focusWidget() == view;
         QTest::keyClick(view, Qt::Key_Escape);
         QTest::keyClicks(view, QStringLiteral("a"));
         QTest::keyClick(view, Qt::Key_Return);
@@ -247,7 +248,7 @@ void DialogsTest::aboutBoxKeys()
             static_cast<QDialog *>(modal)->reject();
             return;
         }
-        focusOnClose = QApplication::focusWidget() == close;
+        focusOnClose = QTest::qWaitForWindowActive(modal) && QApplication::focusWidget() == close;
         QTest::keyClick(close, Qt::Key(key));
         closedByKey = modal->isHidden();
         if (!closedByKey)
