@@ -17,8 +17,9 @@ public:
     // registration of that name. The program will start in the working
     // directory given. Both paths are the bytes the file system holds.
     // Fails with "Failed to set data for 'NAME'" when the registration
-    // cannot be written, or when the executable's path holds what not every
-    // desktop would read back unchanged, and then writes nothing.
+    // cannot be written, when the executable's path holds what not every
+    // desktop would read back unchanged, or when a file of the entry's name
+    // that is not our entry is in the way, and then writes nothing.
     [[nodiscard]] static Failure registerOnce(const QString &name, const QByteArray &executable,
                                               const QByteArray &workingDirectory);
 
