@@ -2,7 +2,24 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <cstdlib>
+
+namespace {
+
+QApplication *application = nullptr;
+QTemporaryDir *scratch = nullptr;
+
+// Run by the exit() that ends libFuzzer's run, before the leak check: the
+// toolkit releases its font caches, fontconfig's patterns with them, only
+// with the application.
+void destroyFuzzApplication()
+{
+    delete scratch;
+    delete application;
+}
+
+} // namespace
 
 QString startFuzzApplication(char *program, const QString &fileName)
 {
@@ -10,10 +27,19 @@ QString startFuzzApplication(char *program, const QString &fileName)
     static int qtArgc = 1;
     static char *qtArgv[] = {program, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: at exit the toolkit's own globals may be gone first.
-    new QApplication(qtArgc, qtArgv);
-    static QTemporaryDir *const dir = new QTemporaryDir;
-    if (!dir->isValid())
+    application = new QApplication(qtArgc, qtArgv);
+    scratch = new QTemporaryDir;
+    if (!scratch->isValid())
         std::abort();
-    return dir->filePath(fileName);
+    // Exit handlers run in reverse order of their making, and the toolkit's
+    // font globals register theirs on first use: text laid out now makes
+    // them outlive the application, which needs them to free its fonts.
+    {
+        QTextEdit text;
+        text.setPlainText(QStringLiteral("x \u4e2d \u0627"));
+        text.show();
+        (void)text.viewport()->grab();
+    }
+    std::atexit(destroyFuzzApplication);
+    return scratch->filePath(fileName);
 }

@@ -20,11 +20,12 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$build/findings"
 # The toolkit's caches grow with each new glyph, which libFuzzer takes for a
 # leak on nearly every input and checks at five times the cost of the input;
-# leaks are looked for once, at exit, and in the sanitizer run of the tests.
+# leaks are looked for once, at exit, after the harness has destroyed all it
+# made (no suppressions), and in the sanitizer run of the tests.
 fuzz() {
     local fuzzer=$1 time=$2
     mkdir -p "$scratch/$fuzzer"
-    QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LSAN_OPTIONS=suppressions=fuzz/lsan.supp \
+    QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 \
         "$build/fuzz/$fuzzer" -max_total_time="$time" -detect_leaks=0 -timeout=20 -rss_limit_mb=3072 \
         -max_len=16384 -dict=fuzz/rtf.dict -print_final_stats=1 -artifact_prefix="$build/findings/$fuzzer-" \
         "$scratch/$fuzzer" fuzz/corpus

@@ -57,8 +57,8 @@ void answerInformationOptions(int &argc, char **argv)
         parser.showHelp();
 }
 
-// Starts where the logon entry recorded, or picks the directory the effects
-// are read from.
+// Starts where the logon entry recorded, or, where that is gone or on any
+// other start, picks the directory the effects are read from.
 void followCommandLine(const QApplication &application)
 {
     const QCommandLineOption logonStart = logonStartOption();
@@ -67,13 +67,14 @@ void followCommandLine(const QApplication &application)
     parser.process(application);
 
     if (parser.isSet(logonStart)) {
-        if (const Failure failure = LogonStart::resume(parser.value(logonStart)))
-            qWarning("%s", qPrintable(*failure));
-        return;
+        const LogonStart::Resumption resumed = LogonStart::resume(parser.value(logonStart));
+        if (resumed.failure)
+            qWarning("%s", qPrintable(*resumed.failure));
+        if (resumed.entered)
+            return;
     }
     const QString data = StartDirectory::chosen(QStringLiteral("."), QCoreApplication::applicationDirPath(),
-                                                QStringLiteral(ZENDRILO_INSTALLED_BINDIR),
-                                                QStringLiteral(ZENDRILO_INSTALLED_DATADIR));
+                                                QStringLiteral(ZENDRILO_DATA_FROM_EXECUTABLE));
     if (!data.isEmpty())
         QDir::setCurrent(data);
 }

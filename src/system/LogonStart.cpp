@@ -116,6 +116,31 @@ bool isEntryStarting(int fd, const QString &argument)
     return content.contains(' ' + argument.toLatin1() + '\n');
 }
 
+// What only an entry that we wrote at this path holds: the start of the
+// option that names it.
+QByteArray ownMark(const QByteArray &entryPath)
+{
+    return QStringLiteral(" --%1=%2.").arg(LogonStart::option(), QString::fromLatin1(entryPath.toBase64(Base64))).toLatin1();
+}
+
+// A file of that name that another program or the user wrote is theirs to
+// keep. A link is replaced, never followed, so it does not count.
+bool isForeignFile(const QByteArray &entryPath)
+{
+    const int fd = ::open(entryPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno != ENOENT && errno != ELOOP;
+    struct stat status;
+    bool foreign = false;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        QByteArray content(qMin<qint64>(status.st_size, MaxEntrySize), '\0');
+        foreign = status.st_size > MaxEntrySize || !DurableFile::readStart(fd, content)
+            || !content.contains(ownMark(entryPath));
+    }
+    ::close(fd);
+    return foreign;
+}
+
 QByteArray entryHead(const QString &name)
 {
     return QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=%1\n")
@@ -157,19 +182,19 @@ Failure LogonStart::registerOnce(const QString &name, const QByteArray &executab
               .arg(exec)
               .toUtf8();
 
-    if (!DurableFile::makeDirectories(directory)
+    if (!DurableFile::makeDirectories(directory) || isForeignFile(directory + '/' + fileName)
         || !DurableFile::replace(directory, fileName, entry, entryHead(name)))
         return failure;
     return std::nullopt;
 }
 
-Failure LogonStart::resume(const QString &value)
+LogonStart::Resumption LogonStart::resume(const QString &value)
 {
     const qsizetype dot = value.indexOf(u'.');
     const QByteArray entryPath = decoded(value.left(dot).toLatin1());
     const QByteArray workingDirectory = decoded(value.mid(dot + 1).toLatin1());
     if (dot < 0 || entryPath.isEmpty() || workingDirectory.isEmpty())
-        return QStringLiteral("Ignored the malformed --%1=%2").arg(option(), value);
+        return {false, QStringLiteral("Ignored the malformed --%1=%2").arg(option(), value)};
 
     Failure failure;
     const int fd = ::open(entryPath.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -180,16 +205,31 @@ Failure LogonStart::resume(const QString &value)
                       .arg(QFile::decodeName(entryPath));
     if (fd >= 0)
         ::close(fd);
-    if (::chdir(workingDirectory.constData()) != 0)
+    const bool entered = ::chdir(workingDirectory.constData()) == 0;
+    if (!entered)
         failure = QStringLiteral("Cannot enter %1").arg(QFile::decodeName(workingDirectory));
-    return failure;
+    return {entered, failure};
+}
+
+QByteArray LogonStart::programAt(const QByteArray &executableLink)
+{
+    // Once an upgrade has replaced the running file, the kernel names it
+    // "<path> (deleted)", and the file at <path> is the new program.
+    constexpr QByteArrayView deleted = " (deleted)";
+    const QByteArray path = executableLink.endsWith(deleted) ? executableLink.chopped(deleted.size())
+                                                             : executableLink;
+    struct stat status;
+    if (path.isEmpty() || ::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode)
+        || ::access(path.constData(), X_OK) != 0)
+        return {};
+    return path;
 }
 
 QByteArray LogonStart::runningExecutable()
 {
     QByteArray path(PATH_MAX, '\0');
     const ssize_t size = ::readlink("/proc/self/exe", path.data(), size_t(path.size()));
-    return size > 0 && size < path.size() ? path.first(size) : QByteArray();
+    return programAt(size > 0 && size < path.size() ? path.first(size) : QByteArray());
 }
 
 QByteArray LogonStart::currentDirectory()

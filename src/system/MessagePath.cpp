@@ -1,40 +1,84 @@
 #include "system/MessagePath.h"
 
+#include <QList>
+#include <QStringView>
+
 namespace {
 
 constexpr char16_t FirstStrongIsolate = u'\u2068';
 constexpr char16_t PopDirectionalIsolate = u'\u2069';
 
-// Invisible characters that change how the text around them is ordered;
-// a stray pop would also end our own isolate early.
-bool isBidiControl(char16_t c)
+// Invisible characters that change how the text around them is ordered.
+bool isBidiControl(char32_t c)
 {
-    return c == u'\u061C' || c == u'\u200E' || c == u'\u200F' || (c >= u'\u202A' && c <= u'\u202E')
-        || (c >= u'\u2066' && c <= u'\u2069');
+    return c == U'\u061C' || c == U'\u200E' || c == U'\u200F' || (c >= U'\u202A' && c <= U'\u202E')
+        || (c >= U'\u2066' && c <= U'\u2069');
+}
+
+// Controls, invisible formatting characters and line or paragraph
+// separators: each could break the message's lines or hide what it holds.
+bool isEscaped(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool turnsDirection(QStringView path)
+{
+    for (const char32_t c : path.toUcs4()) {
+        const QChar::Direction direction = QChar::direction(c);
+        if (direction == QChar::DirR || direction == QChar::DirAL || isBidiControl(c))
+            return true;
+    }
+    return false;
+}
+
+QString escape(char32_t c)
+{
+    switch (c) {
+    case U'\n':
+        return QStringLiteral("\\n");
+    case U'\t':
+        return QStringLiteral("\\t");
+    case U'\r':
+        return QStringLiteral("\\r");
+    default:
+        break;
+    }
+    if (c < 0x100)
+        return QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+    if (c < 0x10000)
+        return QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+    return QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'));
 }
 
 } // namespace
 
 QString messagePath(const QString &path)
 {
+    // An isolate only where the path could turn the text around it, so that
+    // an ordinary path reads as it always did.
+    const bool isolated = turnsDirection(path);
     QString shown;
     shown.reserve(path.size() + 2);
-    shown += QChar(FirstStrongIsolate);
-    for (const QChar character : path) {
-        const char16_t c = character.unicode();
-        if (c == u'\n')
-            shown += QStringLiteral("\\n");
-        else if (c == u'\t')
-            shown += QStringLiteral("\\t");
-        else if (c == u'\r')
-            shown += QStringLiteral("\\r");
-        else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            shown += QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0'));
-        else if (isBidiControl(c))
-            shown += QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
+    if (isolated)
+        shown += QChar(FirstStrongIsolate);
+    for (const char32_t c : path.toUcs4()) {
+        if (c == U'\\')
+            shown += QStringLiteral("\\\\");
+        else if (isEscaped(c))
+            shown += escape(c);
         else
-            shown += character;
+            shown += QStringView(QChar::fromUcs4(c));
     }
-    shown += QChar(PopDirectionalIsolate);
+    if (isolated)
+        shown += QChar(PopDirectionalIsolate);
     return shown;
 }

@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// A path as a message shows it. Control and bidirectional formatting
-// characters become visible escapes, and the whole is isolated for
-// bidirectional display, so that no file name can reorder or fake the text
+// A path as a message shows it. Controls, invisible formatting characters,
+// line and paragraph separators become visible escapes and a backslash is
+// doubled, so that no file name can fake a line or an escape of the
+// message. A path that holds right-to-left text or a direction control is
+// isolated for bidirectional display, so that it cannot reorder the text
 // around it.
 QString messagePath(const QString &path);

@@ -7,12 +7,11 @@
 // installed data directory instead.
 namespace StartDirectory {
 
-// The directory to change to, or empty to stay in current: the installed
-// data directory, when current holds neither classic/ nor button/, the
-// program runs from the installed executable directory and the data
-// directory exists. A copy run from elsewhere, such as the build tree,
-// always stays.
-QString chosen(const QString &current, const QString &executableDirectory,
-               const QString &installedExecutableDirectory, const QString &installedDataDirectory);
+// The directory to change to, or empty to stay in current: the data
+// directory at dataFromExecutable (as the install lays it out, such as
+// "../share/zendrilo") from the executable's directory, when current holds
+// neither classic/ nor button/ and that directory exists. A copy run from
+// where no data lies beside it, such as the build tree, stays.
+QString chosen(const QString &current, const QString &executableDirectory, const QString &dataFromExecutable);
 
 } // namespace StartDirectory

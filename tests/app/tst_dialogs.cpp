@@ -170,7 +170,7 @@ void DialogsTest::missingExplanationReportsThenShows()
     windows.trigger("N2");
     QCOMPARE(watcher.seen().size(), 2);
     QCOMPARE(watcher.seen().at(0).text,
-             QStringLiteral("Cannot open file \"\u2068%1/classic/index.hlp\u2069\". No such file or directory.")
+             QStringLiteral("Cannot open file \"%1/classic/index.hlp\". No such file or directory.")
                  .arg(QDir::currentPath()));
     QCOMPARE(watcher.seen().at(0).icon, QMessageBox::Critical);
     QCOMPARE(watcher.seen().at(1).objectName, QStringLiteral("IntroduceForm"));
@@ -184,7 +184,8 @@ void DialogsTest::explanationKeys()
     bool stillShown = false;
     bool focusInView = false;
     const QString shown = explanationShown(windows, [&](QDialog *, CodeView *view) {
-        focusInView = QApplication::focusWidget() == view;
+        // Shown comes before active, and the keyboard reaches only an active window.
+        focusInView = QTest::qWaitForWindowActive(view->window()) && QApplication::focusWidget() == view;
         QTest::keyClick(view, Qt::Key_Escape);
         QTest::keyClicks(view, QStringLiteral("a"));
         QTest::keyClick(view, Qt::Key_Return);
@@ -247,7 +248,7 @@ void DialogsTest::aboutBoxKeys()
             static_cast<QDialog *>(modal)->reject();
             return;
         }
-        focusOnClose = QApplication::focusWidget() == close;
+        focusOnClose = QTest::qWaitForWindowActive(modal) && QApplication::focusWidget() == close;
         QTest::keyClick(close, Qt::Key(key));
         closedByKey = modal->isHidden();
         if (!closedByKey)

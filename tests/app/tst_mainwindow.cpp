@@ -216,7 +216,7 @@ void MainWindowTest::missingSnippetShowsTheErrorBox()
     const ModalWatcher::Seen box = watcher.seen().first();
     QCOMPARE(box.title, QStringLiteral("tst_mainwindow"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, QStringLiteral("Cannot open file \"\u2068%1/classic/autofresh.nls\u2069\". No such file or directory.")
+    QCOMPARE(box.text, QStringLiteral("Cannot open file \"%1/classic/autofresh.nls\". No such file or directory.")
                            .arg(QDir::currentPath()));
     QCOMPARE(windows.classicView()->toPlainText(), shown);
     QVERIFY(windows.window.isVisible());

@@ -326,7 +326,7 @@ void CodeViewTest::missingFileKeepsTheContent()
     CodeView view(CodeView::Editable);
     QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
     QCOMPARE(Fixture::loadFailure(view, QStringLiteral("classic/missing.nls")),
-             QStringLiteral("Cannot open file \"\u2068%1/classic/missing.nls\u2069\". No such file or directory")
+             QStringLiteral("Cannot open file \"%1/classic/missing.nls\". No such file or directory")
                  .arg(QDir::currentPath()));
     QCOMPARE(view.toPlainText(), QStringLiteral("kept\n"));
 }

@@ -1,10 +1,11 @@
 // Loads data files one after another into a shown read-only view, each
-// while the process may map only HEADROOM bytes more than it maps before,
-// and prints one line per file: "loaded <characters copied>" or "refused
-// <message>, view kept" (or "changed"). The copy comes after the limit is
-// lifted: it is no part of the load.
+// while the process may map only HEADROOM bytes more than it maps before
+// (with --data: may hold only HEADROOM bytes more of data), and prints one
+// line per file: "loaded <characters copied>" or "refused <message>, view
+// kept" (or "changed"). The copy comes after the limit is lifted: it is no
+// part of the load.
 //
-//   limited_load HEADROOM FILE...
+//   limited_load [--data] HEADROOM FILE...
 
 #include "codeview/CodeView.h"
 
@@ -16,14 +17,14 @@
 
 namespace {
 
-qint64 mappedBytes()
+qint64 usedBytes(QByteArrayView field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(field) && line.size() > field.size() && line.at(field.size()) == ':')
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return -1;
 }
@@ -33,10 +34,14 @@ qint64 mappedBytes()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s HEADROOM FILE...\n", argv[0]);
+    const bool data = argc > 1 && qstrcmp(argv[1], "--data") == 0;
+    const int first = data ? 2 : 1;
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: %s [--data] HEADROOM FILE...\n", argv[0]);
         return 2;
     }
+    const int resource = data ? RLIMIT_DATA : RLIMIT_AS;
+    const QByteArrayView field = data ? "VmData" : "VmSize";
     CodeView view(CodeView::ReadOnly);
     view.resize(529, 233);
     view.show();
@@ -44,18 +49,18 @@ int main(int argc, char *argv[])
     view.viewport()->repaint();
     QApplication::clipboard()->setText(QStringLiteral("warm-up"));
 
-    const qint64 headroom = QByteArray(argv[1]).toLongLong();
-    for (int i = 2; i < argc; ++i) {
+    const qint64 headroom = QByteArray(argv[first]).toLongLong();
+    for (int i = first + 1; i < argc; ++i) {
         const QString before = view.toPlainText();
-        const qint64 mapped = mappedBytes();
-        const rlimit limited {rlim_t(mapped + headroom), RLIM_INFINITY};
-        if (mapped < 0 || ::setrlimit(RLIMIT_AS, &limited) != 0)
+        const qint64 used = usedBytes(field);
+        const rlimit limited {rlim_t(used + headroom), RLIM_INFINITY};
+        if (used < 0 || ::setrlimit(resource, &limited) != 0)
             return 3;
         const Failure failure = view.loadFromFile(QString::fromLocal8Bit(argv[i]));
         // A view whose load broke off crashed at the next paint.
         view.viewport()->repaint();
         const rlimit lifted {RLIM_INFINITY, RLIM_INFINITY};
-        if (::setrlimit(RLIMIT_AS, &lifted) != 0)
+        if (::setrlimit(resource, &lifted) != 0)
             return 3;
         if (failure) {
             std::printf("refused %s, view %s\n", qPrintable(*failure),

@@ -214,7 +214,7 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
     // A file that opened but could not be read leaves the view empty; one
     // that did not open leaves it as it was.
     const QString message = opens ? QStringLiteral("Failed to Load Stream.")
-                                  : QStringLiteral("Cannot open file \"\u2068%1/%2\u2069\". No such file or directory.")
+                                  : QStringLiteral("Cannot open file \"%1/%2\". No such file or directory.")
                                             .arg(QDir::currentPath(), snippet);
     QCOMPARE(watcher.seen().first().text, message);
     QCOMPARE(windows.classicView()->toPlainText(), opens ? QString() : shown);
@@ -233,7 +233,10 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact_data()
 {
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("shown");
-    const auto same = [](const QString &directory) { QTest::newRow(qPrintable(directory)) << directory << directory; };
+    QTest::addColumn<bool>("isolated");
+    const auto same = [](const QString &directory, bool isolated = false) {
+        QTest::newRow(qPrintable(directory)) << directory << directory << isolated;
+    };
     same(QStringLiteral(" two  blanks "));
     same(QStringLiteral("网页 特效"));
     same(QStringLiteral("Données été"));
@@ -241,17 +244,32 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact_data()
     // Markup and links stay the characters they are.
     same(QStringLiteral("<img src=x.png><font size=7 color=red>ALERT<br>"));
     same(QStringLiteral("<a href=\"https:/example.org/x\">here</a>"));
+    // Right-to-left text is kept apart from the message around it.
+    same(QStringLiteral("שלום"), true);
+    same(QStringLiteral("ملفات 2024"), true);
     QTest::newRow("control characters") << QStringLiteral("line\nbreak\ttab\r\x1b[31m\x7f\u0085")
-                                        << QStringLiteral("line\\nbreak\\ttab\\r\\x1b[31m\\x7f\\x85");
+                                        << QStringLiteral("line\\nbreak\\ttab\\r\\x1b[31m\\x7f\\x85") << false;
+    QTest::newRow("line and paragraph separators")
+        << QStringLiteral("ok\u2028SYSTEM ERROR: your files are locked.\u2029x")
+        << QStringLiteral("ok\\u2028SYSTEM ERROR: your files are locked.\\u2029x") << false;
+    QTest::newRow("Hebrew after a paragraph separator")
+        << QStringLiteral("a\u2029שלום b") << QStringLiteral("a\\u2029שלום b") << true;
+    // A real backslash cannot pass for an escape.
+    QTest::newRow("backslashes") << QStringLiteral(R"(one\ntwo \x1b \\ end\)")
+                                 << QStringLiteral(R"(one\\ntwo \\x1b \\\\ end\\)") << false;
+    QTest::newRow("invisible formatting")
+        << QStringLiteral("a\u200Bb\uFEFFc\u00ADd") + QString::fromUcs4(U"\U000E0041e")
+        << QStringLiteral("a\\u200bb\\ufeffc\\xadd\\U000e0041e") << false;
     // Neither an override nor a stray end of isolate can turn the text after it.
     QTest::newRow("bidirectional controls") << QStringLiteral("abc\u202Egpj.exe\u2069\u2066")
-                                            << QStringLiteral("abc\\u202egpj.exe\\u2069\\u2066");
+                                            << QStringLiteral("abc\\u202egpj.exe\\u2069\\u2066") << true;
 }
 
 void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
 {
     QFETCH(QString, directory);
     QFETCH(QString, shown);
+    QFETCH(bool, isolated);
     QVERIFY(QDir().mkpath(directory));
     QVERIFY(QDir::setCurrent(directory));
     QVERIFY(Fixture::writeSnippets());
@@ -264,8 +282,10 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
     QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
     QCOMPARE(watcher.seen().size(), 1);
     QCOMPARE(watcher.seen().first().format, Qt::PlainText);
-    QCOMPARE(watcher.seen().first().text, QStringLiteral("Cannot open file \"\u2068%1/%2/%3\u2069\". No such file or directory.")
-                                                  .arg(QDir(m_dir.path()).canonicalPath(), shown, snippet));
+    QString path = QStringLiteral("%1/%2/%3").arg(QDir(m_dir.path()).canonicalPath(), shown, snippet);
+    if (isolated)
+        path = u'\u2068' + path + u'\u2069';
+    QCOMPARE(watcher.seen().first().text, QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path));
     QVERIFY(QDir::setCurrent(m_dir.path()));
 }
 

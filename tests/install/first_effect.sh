@@ -17,14 +17,18 @@ shift
 window=$(timeout 30 xdotool search --sync --name '^Zendrilo$' | head -n 1)
 xprop -id "$window" WM_CLASS > "$out/class"
 xdotool windowfocus --sync "$window"
-sleep 0.5
 # The focus starts on the tabs: Tab reaches the first effect button.
 xdotool key --window "$window" Tab space
-sleep 0.5
-xdotool key --window "$window" alt+e c
-sleep 0.5
-# An empty clipboard is told below, as what was copied.
-xclip -o -selection clipboard > "$out/clipboard" 2>/dev/null || true
+# The program takes the keys in the order sent: copy until the clipboard
+# holds the code, however slowly it comes. An empty clipboard is told
+# below, as what was copied.
+: > "$out/clipboard"
+for _ in $(seq 150); do
+    xdotool key --window "$window" alt+e c
+    xclip -o -selection clipboard > "$out/clipboard" 2>/dev/null || true
+    [ -s "$out/clipboard" ] && break
+    sleep 0.2
+done
 kill "$(xdotool getwindowpid "$window")"
 SESSION
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$out/session.sh" "$out" "$@"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix with awkward characters, checks
 # the launcher and the AppStream data with their validators, then starts the
-# program through its launcher under Xvfb, shows the first effect and copies
-# its code: the installed program finds its installed data. Last, removing
-# what install_manifest.txt lists must remove every file.
+# program under Xvfb, through its launcher and from an empty folder, shows
+# the first effect and copies its code: the installed program finds its
+# installed data. Last, removing what install_manifest.txt lists must remove
+# every file.
 set -euo pipefail
 build=$1
+here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in desktop-file-validate appstreamcli gio xvfb-run xdotool xclip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -28,7 +30,11 @@ if [ -w "$prefix/share/zendrilo/classic/favo.nls" ] && [ "$(id -u)" -ne 0 ]; the
     exit 1
 fi
 
-bash "$(dirname "$0")/first_effect.sh" gio launch "$launcher"
+bash "$here/first_effect.sh" gio launch "$launcher"
+# Started from a terminal in an empty folder, the program installed to
+# another prefix than the build was configured for finds its data beside it.
+mkdir "$work/empty"
+(cd "$work/empty" && bash "$here/first_effect.sh" "$prefix/bin/zendrilo")
 
 # What the install listed is all it wrote: removing that leaves no file.
 xargs -d '\n' rm -f < "$build/install_manifest.txt"
@@ -37,5 +43,24 @@ if [ -n "$left" ]; then
     echo "FAIL: left after removing what install_manifest.txt lists:"
     echo "$left"
     exit 1
+fi
+
+# Started at logon for a folder that is gone since, the program starts as
+# from any other folder and finds its data. The entry is written as the
+# program writes it, by the test's own registration helper.
+register="$build/tests/logon_start_register"
+if [ -x "$register" ]; then
+    prefix="$work/logon prefix"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    export XDG_CONFIG_HOME="$work/config"
+    mkdir "$work/gone"
+    "$register" "$prefix/bin/zendrilo" "$work/gone" >/dev/null
+    rmdir "$work/gone"
+    entry="$XDG_CONFIG_HOME/autostart/MyApp.desktop"
+    (cd "$work/empty" && bash "$here/first_effect.sh" gio launch "$entry")
+    if [ -e "$entry" ]; then
+        echo "FAIL: the logon entry is still there"
+        exit 1
+    fi
 fi
 echo "installed program shows and copies its effects; the manifest removes it"

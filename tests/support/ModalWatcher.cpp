@@ -52,6 +52,8 @@ void ModalWatcher::poll()
         seen.icon = box->icon();
     }
     m_seen << seen;
+    // An answer may wait for the window; the limit runs from its end.
+    m_closeBy = QDeadlineTimer(QDeadlineTimer::Forever);
     if (m_answer) {
         m_answer(modal);
     } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {

@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
         return 2;
     const std::string option = "--" + LogonStart::option().toStdString() + '=';
     if (argc == 2 && std::strncmp(argv[1], option.c_str(), option.size()) == 0) {
-        if (const Failure failure = LogonStart::resume(QString::fromLatin1(argv[1] + option.size()))) {
+        if (const Failure failure = LogonStart::resume(QString::fromLatin1(argv[1] + option.size())).failure) {
             std::fprintf(stderr, "%s\n", qPrintable(*failure));
             return 3;
         }

@@ -125,6 +125,8 @@ private slots:
     void writesOneEntryInConfigHome_data();
     void writesOneEntryInConfigHome();
     void secondRegistrationReplacesFirst();
+    void keepsEntryOfAnotherProgram_data();
+    void keepsEntryOfAnotherProgram();
     void startsProgramOnceThenForgets_data();
     void startsProgramOnceThenForgets();
     void passesDesktopFileValidate_data();
@@ -134,6 +136,12 @@ private slots:
     void refusesWhatDesktopsCannotCarry_data();
     void refusesWhatDesktopsCannotCarry();
     void keepsConfigHomeBytes();
+    void resumeTellsWhetherItEntered_data();
+    void resumeTellsWhetherItEntered();
+    void findsProgramBehindExecutableLink_data();
+    void findsProgramBehindExecutableLink();
+    void registersProgramReplacedWhileRunning_data();
+    void registersProgramReplacedWhileRunning();
     void replacesLinkNeverItsTarget_data();
     void replacesLinkNeverItsTarget();
     void keepsEarlierEntryWhenWriteFails();
@@ -236,6 +244,39 @@ void LogonStartTest::secondRegistrationReplacesFirst()
     QVERIFY2(entry.error().isEmpty(), qPrintable(entry.error()));
     QCOMPARE(command.size(), 2);
     QCOMPARE(command.first(), QStringLiteral("/opt/new/zendrilo"));
+}
+
+// A file in our entry's place that we did not write for this place.
+void LogonStartTest::keepsEntryOfAnotherProgram_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("another program's entry")
+        << QByteArray("[Desktop Entry]\nType=Application\nName=MyApp\nExec=/usr/bin/myapp --tray\n");
+    QTest::newRow("ours, copied from another folder")
+        << QByteArray("[Desktop Entry]\nType=Application\nName=MyApp\n"
+                      "Exec=/opt/zendrilo/zendrilo --logon-start=L2hvbWUvdS8uY29uZmlnL2F1dG9zdGFydC9NeUFwcC5kZXNrdG9w.L3RtcA\n");
+    QTest::newRow("the user's notes") << QByteArray("my notes\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void LogonStartTest::keepsEntryOfAnotherProgram()
+{
+    QFETCH(QByteArray, content);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    setEnvironment("XDG_CONFIG_HOME", root.path());
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("autostart")));
+    const QString entryPath = root.filePath(QStringLiteral("autostart/") + entryName);
+    QFile file(entryPath);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    file.close();
+    const QStringList before = treeOf(root.path());
+
+    const Failure failure = registerOnce(QStringLiteral("/opt/zendrilo/zendrilo"), root.path());
+    QCOMPARE(failure.value_or(QString()), QStringLiteral("Failed to set data for 'MyApp'"));
+    QCOMPARE(treeOf(root.path()), before);
+    QCOMPARE(fileContent(entryPath).toUtf8(), content);
 }
 
 // Each name goes into the directory of the program, the file name of the
@@ -538,6 +579,119 @@ void LogonStartTest::refusesWhatDesktopsCannotCarry()
     const Failure failure = LogonStart::registerOnce(appName, executable, workingDirectory);
     QCOMPARE(failure.value_or(QString()), QStringLiteral("Failed to set data for 'MyApp'"));
     QCOMPARE(treeOf(root.path()), before);
+}
+
+// ROOT stands for a fresh temporary directory holding "program", an
+// executable, "notes", a file that is not, and "folder".
+void LogonStartTest::findsProgramBehindExecutableLink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("expected");
+
+    const QString program = QStringLiteral("ROOT/program");
+    QTest::newRow("running file in place") << program << program;
+    QTest::newRow("replaced by an upgrade") << QStringLiteral("ROOT/program (deleted)") << program;
+    QTest::newRow("removed, nothing in its place") << QStringLiteral("ROOT/gone (deleted)") << QString();
+    QTest::newRow("removed, a file that is no program in its place")
+        << QStringLiteral("ROOT/notes (deleted)") << QString();
+    QTest::newRow("removed, a folder in its place") << QStringLiteral("ROOT/folder (deleted)") << QString();
+    QTest::newRow("marker only at the end counts")
+        << QStringLiteral("ROOT/program (deleted)/x") << QString();
+    QTest::newRow("unreadable link") << QString() << QString();
+}
+
+void LogonStartTest::findsProgramBehindExecutableLink()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QVERIFY(!installFakeProgram(root.path(), QStringLiteral("program")).isEmpty());
+    QFile notes(root.filePath(QStringLiteral("notes")));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("mine") == 4);
+    notes.close();
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("folder")));
+
+    QCOMPARE(QFile::decodeName(LogonStart::programAt(QFile::encodeName(link.replace(QStringLiteral("ROOT"), root.path())))),
+             expected.replace(QStringLiteral("ROOT"), root.path()));
+}
+
+// The program's own file is replaced, as dpkg does at an upgrade, or
+// removed, while it runs; then it registers itself.
+void LogonStartTest::registersProgramReplacedWhileRunning_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("upgraded") << QStringLiteral("--upgraded") << QStringLiteral("registered");
+    QTest::newRow("removed") << QStringLiteral("--removed") << QStringLiteral("Failed to set data for 'MyApp'");
+}
+
+void LogonStartTest::registersProgramReplacedWhileRunning()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString program = root.filePath(QStringLiteral("bin/zendrilo"));
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("bin"))));
+    QVERIFY(QFile::copy(QStringLiteral(REGISTER_PROGRAM), program));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QProcessEnvironment environment = m_environment;
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+
+    QCOMPARE(QString::fromUtf8(run(program, {change, root.path()}, environment)), expected);
+
+    const QString entryPath = root.filePath(QStringLiteral("config/autostart/") + entryName);
+    if (expected != QStringLiteral("registered")) {
+        QVERIFY(!QFileInfo::exists(entryPath));
+        return;
+    }
+    DesktopEntryReader entry(entryPath);
+    const QStringList command = entry.command();
+    QVERIFY2(entry.error().isEmpty(), qPrintable(entry.error()));
+    QCOMPARE(command.value(0), program);
+}
+
+void LogonStartTest::resumeTellsWhetherItEntered_data()
+{
+    QTest::addColumn<bool>("directoryGone");
+    QTest::addColumn<bool>("malformed");
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("recorded directory there") << false << false << true;
+    QTest::newRow("recorded directory gone") << true << false << false;
+    QTest::newRow("malformed option") << false << true << false;
+}
+
+// Whatever happens to the directory, the entry is gone after one start, and
+// the caller learns whether it still has to choose where to start.
+void LogonStartTest::resumeTellsWhetherItEntered()
+{
+    QFETCH(bool, directoryGone);
+    QFETCH(bool, malformed);
+    QFETCH(bool, entered);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    setEnvironment("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")));
+    const QString work = root.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    QCOMPARE(registerOnce(QStringLiteral("/opt/zendrilo/zendrilo"), work).value_or(QString()), QString());
+    const QString entryPath = root.filePath(QStringLiteral("config/autostart/") + entryName);
+    const QString prefix = QStringLiteral("--%1=").arg(LogonStart::option());
+    QString value = DesktopEntryReader(entryPath).command().value(1).mid(prefix.size());
+    QVERIFY(!value.isEmpty());
+    if (directoryGone)
+        QVERIFY(QDir(work).removeRecursively());
+    if (malformed)
+        value.remove(u'.');
+
+    const LogonStart::Resumption resumed = LogonStart::resume(value);
+    QCOMPARE(resumed.entered, entered);
+    QCOMPARE(resumed.failure.has_value(), !entered);
+    QCOMPARE(QDir::currentPath(), entered ? work : m_currentDirectory);
+    QCOMPARE(QFileInfo::exists(entryPath), malformed);
 }
 
 void LogonStartTest::keepsConfigHomeBytes()

@@ -14,7 +14,7 @@ private slots:
 };
 
 // ROOT/bin is where the program is installed, ROOT/share/zendrilo its data;
-// ROOT/build stands for the build tree. "ROOT/share/zendrilo" as expected
+// ROOT/src/build stands for the build tree. "ROOT/share/zendrilo" as expected
 // means the program moves there, empty that it stays.
 void StartDirectoryTest::choosesWhereEffectsAreRead_data()
 {
@@ -38,7 +38,9 @@ void StartDirectoryTest::choosesWhereEffectsAreRead_data()
     QTest::newRow("installed, only button/ here")
         << QStringList{QStringLiteral("button/"), QStringLiteral("button/a.nls")} << bin << true << QString();
     QTest::newRow("installed, no data directory") << QStringList() << bin << false << QString();
-    QTest::newRow("build tree") << QStringList() << QStringLiteral("ROOT/build") << true << QString();
+    QTest::newRow("build tree") << QStringList() << QStringLiteral("ROOT/src/build") << true << QString();
+    QTest::newRow("installed with another prefix than configured")
+        << QStringList() << QStringLiteral("ROOT/other prefix/bin") << true << QStringLiteral("ROOT/other prefix/share/zendrilo");
 }
 
 void StartDirectoryTest::choosesWhereEffectsAreRead()
@@ -51,11 +53,13 @@ void StartDirectoryTest::choosesWhereEffectsAreRead()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QDir rootDir(root.path());
-    QVERIFY(rootDir.mkpath(QStringLiteral("bin")) && rootDir.mkpath(QStringLiteral("build"))
+    QVERIFY(rootDir.mkpath(QStringLiteral("bin")) && rootDir.mkpath(QStringLiteral("src/build"))
+            && rootDir.mkpath(QStringLiteral("other prefix/bin"))
             && rootDir.mkpath(QStringLiteral("current")));
     QVERIFY(QFile::link(root.filePath(QStringLiteral("bin")), root.filePath(QStringLiteral("bin-link"))));
     if (dataInstalled)
-        QVERIFY(rootDir.mkpath(QStringLiteral("share/zendrilo/classic")));
+        QVERIFY(rootDir.mkpath(QStringLiteral("share/zendrilo/classic"))
+                && rootDir.mkpath(QStringLiteral("other prefix/share/zendrilo/classic")));
     const QString current = root.filePath(QStringLiteral("current"));
     for (const QString &item : currentHolds) {
         if (item.endsWith(u'/')) {
@@ -67,8 +71,7 @@ void StartDirectoryTest::choosesWhereEffectsAreRead()
     }
 
     const QString chosen = StartDirectory::chosen(
-        current, executableDirectory.replace(QStringLiteral("ROOT"), root.path()),
-        root.filePath(QStringLiteral("bin")), root.filePath(QStringLiteral("share/zendrilo")));
+        current, executableDirectory.replace(QStringLiteral("ROOT"), root.path()), QStringLiteral("../share/zendrilo"));
     QCOMPARE(chosen, expected.replace(QStringLiteral("ROOT"), root.path()));
 }
 
