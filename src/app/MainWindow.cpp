@@ -27,6 +27,9 @@
 namespace {
 
 constexpr QSize clientSize(554, 412);
+constexpr QSize pageControlSize(537, 377);
+// The code frames reach down to here on the tab sheets.
+constexpr QSize pageContents(529, 345);
 constexpr int statusBarHeight = 22;
 
 template<typename Widget>
@@ -111,7 +114,7 @@ void MainWindow::createControls()
     QWidget *client = centralWidget();
     place(new Bevel(Bevel::TopLine, client), "Bevel1", 0, 0, 553, 9);
 
-    tabs = place(new QTabWidget(client), "PageControl1", 8, 8, 537, 377);
+    tabs = place(new QTabWidget(client), "PageControl1", 8, 8, pageControlSize.width(), pageControlSize.height());
     classicPage = new QWidget;
     classicPage->setObjectName(QStringLiteral("TabSheet1"));
     buttonPage = new QWidget;
@@ -188,9 +191,33 @@ void MainWindow::createKeys()
             &MainWindow::openContextMenu);
 }
 
+// The client area as designed, with what the style needs beyond it, below
+// the menu bar at the height the window lays it out with.
 QSize MainWindow::designedSize() const
 {
-    return clientSize + QSize(0, menuBar()->sizeHint().height());
+    const QSize client = clientSize + styleAllowance;
+    return client + QSize(0, menuBar()->heightForWidth(client.width()));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    fitPagesToStyle();
+    QMainWindow::showEvent(event);
+}
+
+// Taller tabs or a thicker frame than the forms were drawn with would cut off
+// the foot of the tab sheets. The page control and the window grow by what
+// the style takes beyond the design; every control keeps its place and size.
+// The tabs have laid out their sheets by now: children are shown first.
+void MainWindow::fitPagesToStyle()
+{
+    const QSize designedSheet = classicPage->size() - styleAllowance;
+    styleAllowance = (pageContents - designedSheet).expandedTo(QSize(0, 0));
+    tabs->resize(pageControlSize + styleAllowance);
+    centralWidget()->setMinimumSize(clientSize + styleAllowance);
+    setMinimumSize(designedSize());
+    if (windowState() == Qt::WindowNoState)
+        resize(designedSize());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
