@@ -5,6 +5,7 @@
 #include "app/ErrorBox.h"
 #include "app/ExplanationDialog.h"
 #include "app/FormLook.h"
+#include "app/MenuBarStyle.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 #include "system/LogonStart.h"
@@ -162,6 +163,9 @@ void MainWindow::createMenus()
 {
     QMenuBar *menus = menuBar();
     menus->setObjectName(QStringLiteral("MainMenu1"));
+    auto *style = new MenuBarStyle;
+    style->setParent(menus);
+    menus->setStyle(style);
     // A menu title without items or command, as the program has always had.
     menus->addAction(QStringLiteral("&F 文件 "))->setObjectName(QStringLiteral("F1"));
     QMenu *edit = menus->addMenu(QStringLiteral("&E 编辑"));
