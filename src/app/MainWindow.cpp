@@ -95,6 +95,9 @@ MainWindow::MainWindow(QWidget *parent)
     FormLook::apply(this);
     setCentralWidget(new QWidget);
     centralWidget()->setObjectName(QStringLiteral("ClientArea"));
+    // Named as its window, as a client area is on the platform the forms
+    // come from.
+    centralWidget()->setAccessibleName(windowTitle());
 
     createControls();
     createMenus();
@@ -125,6 +128,11 @@ void MainWindow::createControls()
     tabs->addTab(classicPage, QStringLiteral("经典特效"));
     tabs->addTab(buttonPage, QStringLiteral("按钮特效"));
     tabs->addTab(backgroundPage, QStringLiteral("页面背景"));
+    for (int page = 0; page < tabs->count(); ++page)
+        tabs->widget(page)->setAccessibleName(tabs->tabText(page));
+    // Named, as its tabs are, by the page shown.
+    tabs->setAccessibleName(tabs->tabText(0));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int page) { tabs->setAccessibleName(tabs->tabText(page)); });
 
     place(new Bevel(Bevel::Frame, classicPage), "Bevel2", 0, 0, 529, 89);
     place(new Bevel(Bevel::Frame, classicPage), "Bevel3", 0, 96, 529, 249);
