@@ -17,7 +17,7 @@ case "${1:-}" in
     packages+=(xvfb xauth xclip xdotool x11-utils imagemagick clang libclang-rt-14-dev
                desktop-file-utils appstream libreoffice-writer-nogui pandoc
                dex libglib2.0-bin systemd strace weston debhelper dpkg-dev lintian
-               adwaita-qt6 at-spi2-core dbus-daemon)
+               adwaita-qt6 at-spi2-core dbus-daemon autopkgtest)
     ;;
 --package)
     packages+=(debhelper dpkg-dev)
