@@ -5,7 +5,6 @@
 #include "app/ExplanationDialog.h"
 
 #include <QLabel>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -46,11 +45,12 @@ QStringList cutOff(const QWidget *form)
     return found;
 }
 
-// The forms' own controls, as named in the forms; bevels frame others by
-// design, and a caption touches the control it names.
+// The forms' own controls, named as in the forms (the toolkit's parts are
+// named qt_...); bevels frame others by design.
 bool isControl(const QWidget *widget)
 {
-    return !qobject_cast<const Bevel *>(widget) && widget->objectName().contains(QRegularExpression("^[A-Z]"))
+    const QString name = widget->objectName();
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !qobject_cast<const Bevel *>(widget)
         && !widget->isWindow();
 }
 
@@ -63,6 +63,7 @@ QStringList overlapping(const QWidget *form)
         for (qsizetype j = i + 1; j < controls.size(); ++j) {
             const QWidget *a = controls.at(i);
             const QWidget *b = controls.at(j);
+            // A caption touches the control it names.
             const auto *caption = qobject_cast<const QLabel *>(a) ? qobject_cast<const QLabel *>(a)
                                                                   : qobject_cast<const QLabel *>(b);
             if (a->parentWidget() != b->parentWidget() || (caption && (caption->buddy() == a || caption->buddy() == b)))
