@@ -2,7 +2,6 @@
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -34,8 +33,12 @@ QList<AtSpiClient::Object> readObjects(const QDBusMessage &reply)
 
 QString AtSpiClient::busAddress()
 {
-    QDBusInterface bus(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"));
-    const QDBusReply<QString> address = bus.call(QStringLiteral("GetAddress"));
+    // A plain call: QDBusInterface would introspect, and Qt keeps what it
+    // learns for good.
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
+        QStringLiteral("GetAddress"));
+    const QDBusReply<QString> address = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
     return address.isValid() ? address.value() : QString();
 }
 
