@@ -3,6 +3,7 @@
 # directory leaks in) and leaves it in build-package/, or in the directory
 # given as the first argument:
 #   bash scripts/package.sh [OUT_DIR]
+# JOBS=4 limits the build to four jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --package
@@ -24,7 +25,7 @@ mkdir "$work/zendrilo-$version"
 git archive "${snapshot:-HEAD}" | tar -x -C "$work/zendrilo-$version"
 
 (cd "$work/zendrilo-$version" &&
- DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b)
+ DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -us -uc -b)
 
 mkdir -p "$out"
 cp "$work/zendrilo_${version}_"*.deb "$out/"

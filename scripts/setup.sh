@@ -16,7 +16,8 @@ case "${1:-}" in
 --tests)
     packages+=(xvfb xauth xclip xdotool x11-utils imagemagick clang libclang-rt-14-dev
                desktop-file-utils appstream libreoffice-writer-nogui pandoc
-               dex libglib2.0-bin systemd strace weston debhelper dpkg-dev lintian stress-ng)
+               dex libglib2.0-bin systemd strace weston debhelper dpkg-dev lintian stress-ng
+               adwaita-qt6 at-spi2-core dbus-daemon autopkgtest)
     ;;
 --package)
     packages+=(debhelper dpkg-dev)

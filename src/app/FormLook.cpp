@@ -1,5 +1,7 @@
 #include "app/FormLook.h"
 
+#include "app/FormAccessibility.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -71,6 +73,7 @@ void FormLook::apply(QWidget *form)
     // character of the Chinese fallback font.
     font.setHintingPreference(QFont::PreferFullHinting);
     form->setFont(font);
+    FormAccessibility::install();
 }
 
 void FormLook::installApplicationIcon()

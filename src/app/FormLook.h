@@ -2,8 +2,8 @@
 
 class QWidget;
 
-// What every window of the program shares: its font, and the icon it takes
-// from the application.
+// What every window of the program shares: its font, the icon it takes from
+// the application, and how assistive technology reads it.
 class FormLook
 {
 public:

@@ -5,6 +5,7 @@
 #include "app/ErrorBox.h"
 #include "app/ExplanationDialog.h"
 #include "app/FormLook.h"
+#include "app/MenuBarStyle.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 #include "system/LogonStart.h"
@@ -27,6 +28,9 @@
 namespace {
 
 constexpr QSize clientSize(554, 412);
+constexpr QSize pageControlSize(537, 377);
+// The code frames reach down to here on the tab sheets.
+constexpr QSize pageContents(529, 345);
 constexpr int statusBarHeight = 22;
 
 template<typename Widget>
@@ -91,6 +95,9 @@ MainWindow::MainWindow(QWidget *parent)
     FormLook::apply(this);
     setCentralWidget(new QWidget);
     centralWidget()->setObjectName(QStringLiteral("ClientArea"));
+    // Named as its window, as a client area is on the platform the forms
+    // come from.
+    centralWidget()->setAccessibleName(windowTitle());
 
     createControls();
     createMenus();
@@ -111,7 +118,7 @@ void MainWindow::createControls()
     QWidget *client = centralWidget();
     place(new Bevel(Bevel::TopLine, client), "Bevel1", 0, 0, 553, 9);
 
-    tabs = place(new QTabWidget(client), "PageControl1", 8, 8, 537, 377);
+    tabs = place(new QTabWidget(client), "PageControl1", 8, 8, pageControlSize.width(), pageControlSize.height());
     classicPage = new QWidget;
     classicPage->setObjectName(QStringLiteral("TabSheet1"));
     buttonPage = new QWidget;
@@ -121,6 +128,11 @@ void MainWindow::createControls()
     tabs->addTab(classicPage, QStringLiteral("经典特效"));
     tabs->addTab(buttonPage, QStringLiteral("按钮特效"));
     tabs->addTab(backgroundPage, QStringLiteral("页面背景"));
+    for (int page = 0; page < tabs->count(); ++page)
+        tabs->widget(page)->setAccessibleName(tabs->tabText(page));
+    // Named, as its tabs are, by the page shown.
+    tabs->setAccessibleName(tabs->tabText(0));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int page) { tabs->setAccessibleName(tabs->tabText(page)); });
 
     place(new Bevel(Bevel::Frame, classicPage), "Bevel2", 0, 0, 529, 89);
     place(new Bevel(Bevel::Frame, classicPage), "Bevel3", 0, 96, 529, 249);
@@ -159,6 +171,9 @@ void MainWindow::createMenus()
 {
     QMenuBar *menus = menuBar();
     menus->setObjectName(QStringLiteral("MainMenu1"));
+    auto *style = new MenuBarStyle;
+    style->setParent(menus);
+    menus->setStyle(style);
     // A menu title without items or command, as the program has always had.
     menus->addAction(QStringLiteral("&F 文件 "))->setObjectName(QStringLiteral("F1"));
     QMenu *edit = menus->addMenu(QStringLiteral("&E 编辑"));
@@ -188,9 +203,33 @@ void MainWindow::createKeys()
             &MainWindow::openContextMenu);
 }
 
+// The client area as designed, with what the style needs beyond it, below
+// the menu bar at the height the window lays it out with.
 QSize MainWindow::designedSize() const
 {
-    return clientSize + QSize(0, menuBar()->sizeHint().height());
+    const QSize client = clientSize + styleAllowance;
+    return client + QSize(0, menuBar()->heightForWidth(client.width()));
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    fitPagesToStyle();
+    QMainWindow::showEvent(event);
+}
+
+// Taller tabs or a thicker frame than the forms were drawn with would cut off
+// the foot of the tab sheets. The page control and the window grow by what
+// the style takes beyond the design; every control keeps its place and size.
+// The tabs have laid out their sheets by now: children are shown first.
+void MainWindow::fitPagesToStyle()
+{
+    const QSize designedSheet = classicPage->size() - styleAllowance;
+    styleAllowance = (pageContents - designedSheet).expandedTo(QSize(0, 0));
+    tabs->resize(pageControlSize + styleAllowance);
+    centralWidget()->setMinimumSize(clientSize + styleAllowance);
+    setMinimumSize(designedSize());
+    if (windowState() == Qt::WindowNoState)
+        resize(designedSize());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -23,6 +23,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -30,6 +31,7 @@ private:
     void createMenus();
     void createKeys();
     QSize designedSize() const;
+    void fitPagesToStyle();
 
     void showEffect(int number);
     void copyCode();
@@ -51,4 +53,6 @@ private:
     ExplanationDialog *explanationDialog = nullptr;
     AboutDialog *aboutDialog = nullptr;
     bool sessionEnding = false;
+    // What the style's tabs and frame take beyond the designed page control.
+    QSize styleAllowance{0, 0};
 };

@@ -21,7 +21,19 @@ void describeOptions(QCommandLineParser &parser, const QCommandLineOption &logon
 {
     QCoreApplication::setApplicationName(QStringLiteral("zendrilo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZENDRILO_VERSION));
-    parser.setApplicationDescription(QStringLiteral("Ready-made web page effects to copy into your pages."));
+    // The current directory wins, also when it is a web project's with a
+    // classic/ or button/ of its own; the error box gives only the system's
+    // reason.
+    parser.setApplicationDescription(
+        QStringLiteral("Ready-made web page effects to copy into your pages.\n"
+                       "\n"
+                       "The effects are read from classic/ and button/ in the current directory.\n"
+                       "Started in a directory that holds neither, the installed program reads\n"
+                       "those in %1, where the launcher starts it. A folder\n"
+                       "with a classic/ or button/ of its own (a web project's, say) makes every\n"
+                       "effect fail; start the program elsewhere: cd %1 && zendrilo")
+            .arg(QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/'
+                                 + QStringLiteral(ZENDRILO_DATA_FROM_EXECUTABLE))));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(logonStart);

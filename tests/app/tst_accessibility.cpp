@@ -1,3 +1,4 @@
+#include "AtSpiClient.h"
 #include "ProgramWindows.h"
 #include "app/AboutDialog.h"
 #include "app/ExplanationDialog.h"
@@ -8,9 +9,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -25,6 +28,36 @@ QStringList childNames(QAccessibleInterface *parent)
     for (int i = 0; i < parent->childCount(); ++i)
         names << parent->child(i)->text(QAccessible::Name);
     return names;
+}
+
+// The tree below an object as a screen reader reads it: one line per
+// object, "role: name", indented by depth. A text's own parts, the scroll
+// area around its lines, are left out.
+QStringList readTree(const AtSpiClient &client, const AtSpiClient::Object &object, int depth = 0)
+{
+    const QString role = client.roleName(object);
+    QStringList lines{QString(depth * 2, u' ') + role + QStringLiteral(": ") + client.name(object)};
+    if (role == QLatin1String("text"))
+        return lines;
+    for (const AtSpiClient::Object &child : client.children(object))
+        lines += readTree(client, child, depth + 1);
+    return lines;
+}
+
+// The object found by following role and name from the one given.
+std::optional<AtSpiClient::Object> findPath(const AtSpiClient &client, AtSpiClient::Object at,
+                                            const QStringList &path)
+{
+    for (const QString &step : path) {
+        const QList<AtSpiClient::Object> children = client.children(at);
+        const auto found = std::find_if(children.begin(), children.end(), [&](const AtSpiClient::Object &child) {
+            return client.roleName(child) + QStringLiteral(": ") + client.name(child) == step;
+        });
+        if (found == children.end())
+            return std::nullopt;
+        at = *found;
+    }
+    return at;
 }
 
 } // namespace
@@ -43,6 +76,7 @@ private slots:
     void contextMenuAccessKeys();
     void menuBarAccessKeys_data();
     void menuBarAccessKeys();
+    void overAtSpi();
 };
 
 void AccessibilityTest::cleanup()
@@ -106,7 +140,8 @@ void AccessibilityTest::menusAndTabs()
     ProgramWindows windows;
     QAccessibleInterface *menuBar = accessible(windows.window.menuBar());
     QCOMPARE(menuBar->role(), QAccessible::MenuBar);
-    QCOMPARE(childNames(menuBar), (QStringList{"F 文件 ", "E 编辑", "H 帮助"}));
+    QCOMPARE(childNames(menuBar), (QStringList{"文件", "编辑", "帮助"}));
+    QCOMPARE(menuBar->child(0)->text(QAccessible::Accelerator), QStringLiteral("Alt+F"));
     QCOMPARE(childNames(accessible(windows.find<QMenu>("PopupMenu1"))), (QStringList{"复制", "说明"}));
 
     QAccessibleInterface *tabs = accessible(windows.tabs()->tabBar());
@@ -161,6 +196,119 @@ void AccessibilityTest::menuBarAccessKeys()
     auto *opened = windows.window.findChild<QMenu *>(menu);
     QTRY_VERIFY(opened->isVisible());
     opened->close();
+}
+
+// The program itself, on the X display and the accessibility bus of the
+// session the test runs in.
+void AccessibilityTest::overAtSpi()
+{
+    const QString address = AtSpiClient::busAddress();
+    if (address.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs a D-Bus session with an accessibility bus and an X display");
+    AtSpiClient client(address);
+    QVERIFY(client.isConnected());
+
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
+    program.start(QStringLiteral(ZENDRILO_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished();
+    });
+    std::optional<AtSpiClient::Object> application;
+    QTRY_VERIFY_WITH_TIMEOUT((application = client.application(program.processId())), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!client.children(*application).isEmpty(), 30000);
+
+    // Every object tells what it is; the bevels and the status bar, which
+    // is never written, are not read at all.
+    const QStringList mainWindow{
+        "frame: Zendrilo",
+        "  filler: Zendrilo",
+        "    filler: 经典特效",
+        "      layered pane: ",
+        "        filler: 经典特效",
+        "          label: 代码",
+        "          text: 经典特效 代码",
+        "          push button: 加入收藏",
+        "          push button: 设为首页",
+        "          push button: 省去链接下划线",
+        "          push button: 自动刷新",
+        "          push button: 刷新本页",
+        "          push button: 返回上页",
+        "          push button: 弹出窗口",
+        "          push button: 自动关闭窗口",
+        "          push button: 加入页面保护",
+        "          push button: 加入动态欢迎",
+        "        filler: 按钮特效",
+        "          label: 代码",
+        "          text: 按钮特效 代码",
+        "          push button: 全屏显示",
+        "          push button: 全屏窗口",
+        "          push button: 特效按钮",
+        "          push button: 屏幕抖动",
+        "        filler: 页面背景",
+        "      page tab list: 经典特效",
+        "        page tab: 经典特效",
+        "        page tab: 按钮特效",
+        "        page tab: 页面背景",
+        "        push button: Scroll Left",
+        "        push button: Scroll Right",
+        // Read as the desktop's own programs read theirs: the words, and
+        // the access key apart.
+        "  menu bar: ",
+        "    menu item: 文件",
+        "    menu item: 编辑",
+        "      popup menu: ",
+        "        menu item: 复制",
+        "    menu item: 帮助",
+        "      popup menu: ",
+        "        menu item: 关于..",
+    };
+    const std::optional<AtSpiClient::Object> frame = findPath(client, *application, {"frame: Zendrilo"});
+    QVERIFY(frame);
+    QCOMPARE(readTree(client, *frame), mainWindow);
+    const QList<std::pair<QStringList, QString>> keys{
+        {{"menu bar: ", "menu item: 文件"}, "Press:Alt+F"},
+        {{"menu bar: ", "menu item: 编辑"}, "ShowMenu:Alt+E"},
+        {{"menu bar: ", "menu item: 编辑", "popup menu: ", "menu item: 复制"}, "Press:Alt+C"},
+        {{"menu bar: ", "menu item: 帮助"}, "ShowMenu:Alt+H"},
+    };
+    for (const auto &[path, key] : keys) {
+        const std::optional<AtSpiClient::Object> entry = findPath(client, *frame, path);
+        QVERIFY2(entry, qPrintable(path.join(u'/')));
+        QCOMPARE(client.actions(*entry), QStringList{key});
+    }
+
+    constexpr uint showing = 25; // ATSPI_STATE_SHOWING
+    // The About box, opened as a screen-reader user would: its empty
+    // picture is not read.
+    const auto about = findPath(client, *frame, {"menu bar: ", "menu item: 帮助", "popup menu: ", "menu item: 关于.."});
+    QVERIFY(about);
+    QVERIFY(client.doAction(*about, 0));
+    std::optional<AtSpiClient::Object> box;
+    QTRY_VERIFY_WITH_TIMEOUT((box = findPath(client, *application, {"dialog: 关于本软件"})), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(client.states(*box).contains(showing), 30000);
+    const QStringList aboutBox{
+        "dialog: 关于本软件",
+        "  label: Zendrilo",
+        "  label: 版本号: beta 1.01",
+        "  label: 制作人：  Morvath",
+        "  label: Dec/13/2003",
+        "  push button: 关闭",
+    };
+    QCOMPARE(readTree(client, *box), aboutBox);
+    const std::optional<AtSpiClient::Object> close = findPath(client, *box, {"push button: 关闭"});
+    QVERIFY(close);
+    QVERIFY(client.doAction(*close, 0));
+    // Closed, it is kept for the next time, hidden.
+    QTRY_VERIFY_WITH_TIMEOUT(!client.states(*box).contains(showing), 30000);
 }
 
 ZENDRILO_TEST_MAIN(AccessibilityTest)

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -21,6 +23,8 @@ private slots:
     void f10EntersTheMenuBar_data();
     void f10EntersTheMenuBar();
     void f10AgainGivesTheKeyboardBack();
+    void activeTitleShows_data();
+    void activeTitleShows();
     void shiftF10OpensTheViewsMenu_data();
     void shiftF10OpensTheViewsMenu();
     void shiftF10ReachesTheExplanation();
@@ -99,6 +103,53 @@ void KeyboardTest::f10AgainGivesTheKeyboardBack()
     QTest::keyClick(windows.window.menuBar(), Qt::Key_F10);
     QCOMPARE(QApplication::focusWidget(), windows.classicView());
     QCOMPARE(windows.window.menuBar()->activeAction(), nullptr);
+}
+
+void KeyboardTest::activeTitleShows_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("alt");
+    for (const char *style : {"Fusion", "Windows", "Adwaita", "Adwaita-Dark"}) {
+        QTest::addRow("%s, F10", style) << QString::fromLatin1(style) << false;
+        QTest::addRow("%s, Alt", style) << QString::fromLatin1(style) << true;
+    }
+}
+
+// Reached by the keyboard, the first title is drawn as active, although
+// it has no menu to open.
+void KeyboardTest::activeTitleShows()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, alt);
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+        QSKIP(qPrintable(style + QStringLiteral(" is not installed")));
+    QApplication::setStyle(style);
+    ProgramWindows windows;
+    QVERIFY(focusOn(windows, "PageControl1", "Button1"));
+    QMenuBar *menus = windows.window.menuBar();
+    const QRect title = menus->actionGeometry(windows.find<QAction>("F1"));
+    const QImage idle = menus->grab(title).toImage();
+
+    if (alt) {
+        // As the window system reports a tap: Alt is held only once pressed.
+        QTest::keyPress(windows.tabs(), Qt::Key_Alt);
+        QTest::keyRelease(windows.tabs(), Qt::Key_Alt, Qt::AltModifier);
+    } else {
+        QTest::keyClick(windows.tabs(), Qt::Key_F10);
+    }
+    QCOMPARE(QApplication::focusWidget(), menus);
+    QCOMPARE(menus->activeAction(), windows.find<QAction>("F1"));
+    QVERIFY(menus->grab(title).toImage() != idle);
+
+    // A title without a menu has nothing to open; Return presses it, which
+    // leaves the menu bar for where the focus was.
+    QTest::keyClick(menus, Qt::Key_Down);
+    QCOMPARE(menus->activeAction(), windows.find<QAction>("F1"));
+    QVERIFY(menus->grab(title).toImage() != idle);
+    QTest::keyClick(menus, Qt::Key_Return);
+    QCOMPARE(menus->activeAction(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), windows.tabs()->tabBar());
+    QCOMPARE(menus->grab(title).toImage(), idle);
 }
 
 void KeyboardTest::shiftF10OpensTheViewsMenu_data()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean copy of the tree, checks it with
-# lintian, installs it with apt-get as a user would, runs it, and purges it.
+# lintian, installs it with apt-get as a user would, runs it, runs Debian's
+# own test of it (debian/tests, with autopkgtest), and purges it.
 # Whatever it installs is purged again on the way out, also when a check
 # fails, so the machine is left as it was found. Needs root or sudo.
 set -euo pipefail
@@ -15,7 +16,7 @@ else
     echo "SKIP: installing a package needs root or sudo"
     exit 77
 fi
-for tool in dpkg-buildpackage lintian gio xvfb-run xdotool xclip; do
+for tool in dpkg-buildpackage lintian autopkgtest gio xvfb-run xdotool xclip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if dpkg-query -W -f='${Status}' zendrilo 2>/dev/null | grep -q 'install ok installed'; then
@@ -78,6 +79,17 @@ bash "$here/first_effect.sh" gio launch /usr/share/applications/org.zendrilo.Zen
 mkdir "$work/home"
 (cd "$work/home" && HOME=$work/home bash "$here/first_effect.sh" zendrilo)
 
+# Debian's own test, on the installed package, as Debian's CI runs it; the
+# packages its tests depend on are purged with the rest.
+mkdir "$work/source"
+snapshot=$(cd "$top" && GIT_AUTHOR_NAME=package GIT_AUTHOR_EMAIL=package@localhost \
+           GIT_COMMITTER_NAME=package GIT_COMMITTER_EMAIL=package@localhost git stash create)
+git -C "$top" archive "${snapshot:-HEAD}" | tar -x -C "$work/source"
+as_root autopkgtest --no-built-binaries "$work/source" -- null >"$work/autopkgtest.log" 2>&1 \
+    || { tail -n 40 "$work/autopkgtest.log"; echo "FAIL: autopkgtest"; exit 1; }
+grep -q '^first-effect  *PASS' "$work/autopkgtest.log" \
+    || { tail -n 40 "$work/autopkgtest.log"; echo "FAIL: autopkgtest ran no first-effect test"; exit 1; }
+
 as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zendrilo >/dev/null
 left=()
 while read -r file; do
@@ -90,4 +102,4 @@ if [ "${#left[@]}" -gt 0 ]; then
     echo "FAIL: left after purge: ${left[*]}"
     exit 1
 fi
-echo "package builds, passes lintian, installs, runs from its launcher and from home, and purges"
+echo "package builds, passes lintian, installs, runs from its launcher and from home, passes autopkgtest, and purges"

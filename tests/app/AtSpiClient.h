@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QStringList>
+
+// What a screen reader sees of a program over AT-SPI: the accessibility
+// bus of the D-Bus session, the applications registered on it and their
+// objects.
+class AtSpiClient
+{
+public:
+    struct Object
+    {
+        QString service;
+        QDBusObjectPath path;
+    };
+
+    // Connects to the session's accessibility bus; empty when there is none.
+    static QString busAddress();
+    explicit AtSpiClient(const QString &address);
+    ~AtSpiClient();
+
+    bool isConnected() const { return m_bus.isConnected(); }
+    // The root of the application the process runs; unset until it has
+    // registered.
+    std::optional<Object> application(qint64 pid) const;
+
+    QList<Object> children(const Object &object) const;
+    QString name(const Object &object) const;
+    QString roleName(const Object &object) const;
+    // The states by their AT-SPI numbers.
+    QList<uint> states(const Object &object) const;
+    // The key bindings of the object's actions, as "name:binding".
+    QStringList actions(const Object &object) const;
+    bool doAction(const Object &object, int index) const;
+
+private:
+    QDBusMessage call(const Object &object, const QString &interface, const QString &method,
+                      const QVariantList &arguments = {}) const;
+    QVariant property(const Object &object, const QString &name) const;
+
+    QDBusConnection m_bus;
+};
