@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "app/ObjectNames.h"
 #include "codeview/CodeView.h"
 
 #include <QAction>
@@ -23,9 +24,9 @@ struct ProgramWindows
         return found;
     }
 
-    CodeView *classicView() const { return find<CodeView>(QStringLiteral("RichEdit1")); }
-    CodeView *buttonView() const { return find<CodeView>(QStringLiteral("RichEdit2")); }
-    QTabWidget *tabs() const { return find<QTabWidget>(QStringLiteral("PageControl1")); }
+    CodeView *classicView() const { return find<CodeView>(ObjectNames::classicView); }
+    CodeView *buttonView() const { return find<CodeView>(ObjectNames::buttonView); }
+    QTabWidget *tabs() const { return find<QTabWidget>(ObjectNames::pageControl); }
     void trigger(const QString &action) const { find<QAction>(action)->trigger(); }
 
     MainWindow window;

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QApplication>
+#include "app/Application.h"
+
 #include <QTest>
 
-// Runs a test under a full application object, as the program runs.
+// Runs a test under the program's own application object, as the program
+// runs.
 #define ZENDRILO_TEST_MAIN(TestClass)                                                              \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
-        QApplication application(argc, argv);                                                      \
+        Application application(argc, argv);                                                       \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
