@@ -4,6 +4,7 @@
 #include "app/ExplanationDialog.h"
 #include "TestMain.h"
 #include "catalogue/EffectCatalogue.h"
+#include "app/ObjectNames.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -95,7 +96,7 @@ void AccessibilityTest::everyControlHasNameAndRole()
     }
     ExplanationDialog explanation(windows.classicView(), windows.buttonView());
     AboutDialog about;
-    auto *close = about.findChild<QPushButton *>(QStringLiteral("Button1"));
+    auto *close = about.findChild<QPushButton *>(ObjectNames::aboutCloseButton);
     const QList<std::pair<QWidget *, QAccessible::Role>> windowRoles{
         {&windows.window, QAccessible::Window},
         {&explanation, QAccessible::Dialog},
@@ -115,9 +116,9 @@ void AccessibilityTest::viewsSayWhatTheyAre_data()
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("classic") << "RichEdit1" << "经典特效 代码" << true;
-    QTest::newRow("button") << "RichEdit2" << "按钮特效 代码" << true;
-    QTest::newRow("explanation") << "richedit1" << "代码说明" << false;
+    QTest::newRow("classic") << QString(ObjectNames::classicView) << "经典特效 代码" << true;
+    QTest::newRow("button") << QString(ObjectNames::buttonView) << "按钮特效 代码" << true;
+    QTest::newRow("explanation") << QString(ObjectNames::explanationView) << "代码说明" << false;
 }
 
 void AccessibilityTest::viewsSayWhatTheyAre()
@@ -127,7 +128,7 @@ void AccessibilityTest::viewsSayWhatTheyAre()
     QFETCH(bool, readOnly);
     ProgramWindows windows;
     ExplanationDialog explanation(windows.classicView(), windows.buttonView());
-    auto *widget = view == QLatin1String("richedit1") ? explanation.findChild<CodeView *>(view)
+    auto *widget = view == QLatin1String(ObjectNames::explanationView) ? explanation.findChild<CodeView *>(view)
                                                       : windows.find<CodeView>(view);
     QAccessibleInterface *interface = accessible(widget);
     QCOMPARE(interface->role(), QAccessible::EditableText);
@@ -142,7 +143,7 @@ void AccessibilityTest::menusAndTabs()
     QCOMPARE(menuBar->role(), QAccessible::MenuBar);
     QCOMPARE(childNames(menuBar), (QStringList{"文件", "编辑", "帮助"}));
     QCOMPARE(menuBar->child(0)->text(QAccessible::Accelerator), QStringLiteral("Alt+F"));
-    QCOMPARE(childNames(accessible(windows.find<QMenu>("PopupMenu1"))), (QStringList{"复制", "说明"}));
+    QCOMPARE(childNames(accessible(windows.find<QMenu>(ObjectNames::contextMenu))), (QStringList{"复制", "说明"}));
 
     QAccessibleInterface *tabs = accessible(windows.tabs()->tabBar());
     QStringList tabNames;
@@ -172,18 +173,18 @@ void AccessibilityTest::contextMenuAccessKeys()
     QFETCH(QString, explain);
     QLocale::setDefault(locale);
     ProgramWindows windows;
-    QCOMPARE(windows.find<QAction>("N1")->text(), copy);
-    QCOMPARE(windows.find<QAction>("N2")->text(), explain);
-    QCOMPARE(windows.find<QAction>("C1")->text(), QStringLiteral("&C 复制"));
-    QCOMPARE(windows.find<QAction>("A1")->text(), QStringLiteral("&A 关于.."));
+    QCOMPARE(windows.find<QAction>(ObjectNames::contextCopyEntry)->text(), copy);
+    QCOMPARE(windows.find<QAction>(ObjectNames::contextExplanationEntry)->text(), explain);
+    QCOMPARE(windows.find<QAction>(ObjectNames::copyEntry)->text(), QStringLiteral("&C 复制"));
+    QCOMPARE(windows.find<QAction>(ObjectNames::aboutEntry)->text(), QStringLiteral("&A 关于.."));
 }
 
 void AccessibilityTest::menuBarAccessKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("Alt+E") << int(Qt::Key_E) << "E1";
-    QTest::newRow("Alt+H") << int(Qt::Key_H) << "H1";
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << QString(ObjectNames::editMenu);
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << QString(ObjectNames::helpMenu);
 }
 
 void AccessibilityTest::menuBarAccessKeys()

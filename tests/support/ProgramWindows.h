@@ -2,9 +2,11 @@
 
 #include "app/MainWindow.h"
 #include "app/ObjectNames.h"
+#include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtGlobal>
 
@@ -24,6 +26,8 @@ struct ProgramWindows
         return found;
     }
 
+    static QString effectButtonName(int number) { return QString::fromLatin1(EffectCatalogue::entry(number).button); }
+    QPushButton *effectButton(int number) const { return find<QPushButton>(effectButtonName(number)); }
     CodeView *classicView() const { return find<CodeView>(ObjectNames::classicView); }
     CodeView *buttonView() const { return find<CodeView>(ObjectNames::buttonView); }
     QTabWidget *tabs() const { return find<QTabWidget>(ObjectNames::pageControl); }
