@@ -29,8 +29,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     // Where the Kai face of Windows is missing, another regular-script face
     // keeps the look.
     QFont kai;
-    kai.setFamilies({QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"),
-                     QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UKai TW")});
+    kai.setFamilies({QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi"), QStringLiteral("AR PL UKai CN"),
+                     QStringLiteral("AR PL UKai TW")});
     kai.setPixelSize(29);
     auto *name = new QLabel(QStringLiteral("Zendrilo"), this);
     name->setObjectName(ObjectNames::aboutName);

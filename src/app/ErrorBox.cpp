@@ -24,8 +24,8 @@ QString ErrorBox::displayText(const QString &message)
 
 void ErrorBox::show(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), displayText(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), displayText(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
     box.setObjectName(ObjectNames::errorBox);
     // Messages quote file names, which must never be read as markup or links.
     box.setTextFormat(Qt::PlainText);

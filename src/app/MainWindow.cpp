@@ -82,9 +82,8 @@ struct ButtonPlace
 };
 
 constexpr ButtonPlace buttonPlaces[] = {
-    {8, 8, 73},    {96, 8, 73},  {8, 40, 113},  {184, 8, 73},  {272, 8, 73},
-    {360, 8, 73},  {448, 8, 73}, {144, 40, 113}, {280, 40, 113}, {408, 40, 113},
-    {8, 8, 73},    {100, 8, 75}, {192, 8, 73},  {280, 8, 73},
+    {8, 8, 73},     {96, 8, 73},    {8, 40, 113},   {184, 8, 73}, {272, 8, 73}, {360, 8, 73}, {448, 8, 73},
+    {144, 40, 113}, {280, 40, 113}, {408, 40, 113}, {8, 8, 73},   {100, 8, 75}, {192, 8, 73}, {280, 8, 73},
 };
 static_assert(std::size(buttonPlaces) == 14);
 
@@ -118,7 +117,8 @@ void MainWindow::createControls()
     QWidget *client = centralWidget();
     place(new Bevel(Bevel::TopLine, client), ObjectNames::topLine, 0, 0, 553, 9);
 
-    m_tabs = place(new QTabWidget(client), ObjectNames::pageControl, 8, 8, pageControlSize.width(), pageControlSize.height());
+    m_tabs = place(new QTabWidget(client), ObjectNames::pageControl, 8, 8, pageControlSize.width(),
+                   pageControlSize.height());
     m_classicPage = new QWidget;
     m_classicPage->setObjectName(ObjectNames::classicPage);
     m_buttonPage = new QWidget;
@@ -132,7 +132,8 @@ void MainWindow::createControls()
         m_tabs->widget(page)->setAccessibleName(m_tabs->tabText(page));
     // Named, as its tabs are, by the page shown.
     m_tabs->setAccessibleName(m_tabs->tabText(0));
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int page) { m_tabs->setAccessibleName(m_tabs->tabText(page)); });
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int page) { m_tabs->setAccessibleName(m_tabs->tabText(page)); });
 
     place(new Bevel(Bevel::Frame, m_classicPage), ObjectNames::classicButtonsFrame, 0, 0, 529, 89);
     place(new Bevel(Bevel::Frame, m_classicPage), ObjectNames::classicCodeFrame, 0, 96, 529, 249);
@@ -186,9 +187,9 @@ void MainWindow::createMenus()
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(ObjectNames::contextMenu);
     m_popupMenu->addAction(withFarEastAccessKey(QStringLiteral("复制"), u'Y'), this, &MainWindow::copyCode)
-            ->setObjectName(ObjectNames::contextCopyEntry);
+        ->setObjectName(ObjectNames::contextCopyEntry);
     m_popupMenu->addAction(withFarEastAccessKey(QStringLiteral("说明"), u'Z'), this, &MainWindow::showExplanation)
-            ->setObjectName(ObjectNames::contextExplanationEntry);
+        ->setObjectName(ObjectNames::contextExplanationEntry);
     m_classicView->setPopupMenu(m_popupMenu);
     m_buttonView->setPopupMenu(m_popupMenu);
 }
@@ -242,10 +243,13 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     // managers offer maximising only to windows they may resize, so a size
     // the user dragged to is taken back.
     if (windowState() == Qt::WindowNoState && event->size() != designedSize()) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (windowState() == Qt::WindowNoState)
-                resize(designedSize());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (windowState() == Qt::WindowNoState)
+                    resize(designedSize());
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -324,8 +328,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::offerLogonStart()
 {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Confirm"),
-                         QStringLiteral("下次开机是否自动执行？"), QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("下次开机是否自动执行？"),
+                         QMessageBox::Ok | QMessageBox::Cancel);
     question.setObjectName(ObjectNames::logonStartQuestion);
     // Worded as the program has always worded them, whatever language Qt's
     // own buttons speak.

@@ -43,3 +43,10 @@ void MenuBarStyle::drawControl(ControlElement element, const QStyleOption *optio
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
+
+// As the application's own style gives them, which may read them only when
+// they are first drawn.
+QIcon MenuBarStyle::standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const
+{
+    return QApplication::style()->standardIcon(which, option, widget);
+}

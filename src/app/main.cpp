@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/ApplicationIcon.h"
+#include "app/DeferredIconStyle.h"
 #include "app/FontConfigPreload.h"
 #include "app/MainWindow.h"
 #include "app/ToolkitTranslations.h"
@@ -52,9 +53,8 @@ QCommandLineOption logonStartOption()
 void answerInformationOptions(int &argc, char **argv)
 {
     const auto asked = [](const char *argument) {
-        return qstrcmp(argument, "--help") == 0 || qstrcmp(argument, "-h") == 0
-            || qstrcmp(argument, "--help-all") == 0 || qstrcmp(argument, "--version") == 0
-            || qstrcmp(argument, "-v") == 0;
+        return qstrcmp(argument, "--help") == 0 || qstrcmp(argument, "-h") == 0 || qstrcmp(argument, "--help-all") == 0
+            || qstrcmp(argument, "--version") == 0 || qstrcmp(argument, "-v") == 0;
     };
     if (std::none_of(argv + 1, argv + argc, asked))
         return;
@@ -101,6 +101,9 @@ int main(int argc, char *argv[])
     answerInformationOptions(argc, argv);
     Application application(argc, argv);
     followCommandLine(application);
+#ifndef ZENDRILO_EAGER_STANDARD_ICONS // the benchmarks' build without the deferral
+    QApplication::setStyle(new DeferredIconStyle);
+#endif
     // The window class and the desktop file name tie our windows to the launcher.
     QCoreApplication::setApplicationName(QStringLiteral("org.zendrilo.Zendrilo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zendrilo.Zendrilo"));
