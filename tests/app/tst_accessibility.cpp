@@ -1,10 +1,10 @@
 #include "AtSpiClient.h"
 #include "ProgramWindows.h"
+#include "TestMain.h"
 #include "app/AboutDialog.h"
 #include "app/ExplanationDialog.h"
-#include "TestMain.h"
-#include "catalogue/EffectCatalogue.h"
 #include "app/ObjectNames.h"
+#include "catalogue/EffectCatalogue.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -46,8 +46,7 @@ QStringList readTree(const AtSpiClient &client, const AtSpiClient::Object &objec
 }
 
 // The object found by following role and name from the one given.
-std::optional<AtSpiClient::Object> findPath(const AtSpiClient &client, AtSpiClient::Object at,
-                                            const QStringList &path)
+std::optional<AtSpiClient::Object> findPath(const AtSpiClient &client, AtSpiClient::Object at, const QStringList &path)
 {
     for (const QString &step : path) {
         const QList<AtSpiClient::Object> children = client.children(at);
@@ -129,7 +128,7 @@ void AccessibilityTest::viewsSayWhatTheyAre()
     ProgramWindows windows;
     ExplanationDialog explanation(windows.classicView(), windows.buttonView());
     auto *widget = view == QLatin1String(ObjectNames::explanationView) ? explanation.findChild<CodeView *>(view)
-                                                      : windows.find<CodeView>(view);
+                                                                       : windows.find<CodeView>(view);
     QAccessibleInterface *interface = accessible(widget);
     QCOMPARE(interface->role(), QAccessible::EditableText);
     QCOMPARE(interface->text(QAccessible::Name), name);
@@ -159,11 +158,16 @@ void AccessibilityTest::contextMenuAccessKeys_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("copy");
     QTest::addColumn<QString>("explain");
-    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << "复制(&Y)" << "说明(&Z)";
-    QTest::newRow("Japanese") << QLocale(QLocale::Japanese) << "复制(&Y)" << "说明(&Z)";
-    QTest::newRow("Korean") << QLocale(QLocale::Korean) << "复制(&Y)" << "说明(&Z)";
-    QTest::newRow("English") << QLocale(QLocale::English) << "复制" << "说明";
-    QTest::newRow("German") << QLocale(QLocale::German) << "复制" << "说明";
+    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << "复制(&Y)"
+                             << "说明(&Z)";
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese) << "复制(&Y)"
+                              << "说明(&Z)";
+    QTest::newRow("Korean") << QLocale(QLocale::Korean) << "复制(&Y)"
+                            << "说明(&Z)";
+    QTest::newRow("English") << QLocale(QLocale::English) << "复制"
+                             << "说明";
+    QTest::newRow("German") << QLocale(QLocale::German) << "复制"
+                            << "说明";
 }
 
 void AccessibilityTest::contextMenuAccessKeys()
@@ -297,12 +301,8 @@ void AccessibilityTest::overAtSpi()
     QTRY_VERIFY_WITH_TIMEOUT((box = findPath(client, *application, {"dialog: 关于本软件"})), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(client.states(*box).contains(showing), 30000);
     const QStringList aboutBox{
-        "dialog: 关于本软件",
-        "  label: Zendrilo",
-        "  label: 版本号: beta 1.01",
-        "  label: 制作人：  Morvath",
-        "  label: Dec/13/2003",
-        "  push button: 关闭",
+        "dialog: 关于本软件",         "  label: Zendrilo",    "  label: 版本号: beta 1.01",
+        "  label: 制作人：  Morvath", "  label: Dec/13/2003", "  push button: 关闭",
     };
     QCOMPARE(readTree(client, *box), aboutBox);
     const std::optional<AtSpiClient::Object> close = findPath(client, *box, {"push button: 关闭"});

@@ -1,12 +1,12 @@
 #include "Fixture.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
+#include "TestMain.h"
 #include "app/AboutDialog.h"
 #include "app/ExplanationDialog.h"
-#include "TestMain.h"
+#include "app/ObjectNames.h"
 #include "catalogue/EffectCatalogue.h"
 #include "text/CodePage.h"
-#include "app/ObjectNames.h"
 
 #include <QDir>
 #include <QLabel>
@@ -284,8 +284,9 @@ void DialogsTest::dialogsMadeOnFirstOpen()
         windows.trigger(ObjectNames::aboutEntry);
     }
     const QString explanation = QStringLiteral("explanation 4\n");
-    QCOMPARE(opened, (QStringList{ObjectNames::explanationDialog, explanation, ObjectNames::aboutBox,
-                                  ObjectNames::explanationDialog, explanation, ObjectNames::aboutBox}));
+    QCOMPARE(opened,
+             (QStringList{ObjectNames::explanationDialog, explanation, ObjectNames::aboutBox,
+                          ObjectNames::explanationDialog, explanation, ObjectNames::aboutBox}));
     QCOMPARE(windows.window.findChildren<ExplanationDialog *>().size(), 1);
     QCOMPARE(windows.window.findChildren<AboutDialog *>().size(), 1);
 }

@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabBar>
 #include <QStyleFactory>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -161,7 +161,8 @@ void KeyboardTest::shiftF10OpensTheViewsMenu_data()
     QTest::newRow("classic code") << QString(ObjectNames::classicView) << ProgramWindows::effectButtonName(3) << true;
     QTest::newRow("button code") << QString(ObjectNames::buttonView) << ProgramWindows::effectButtonName(14) << true;
     // Only the code views have a context menu.
-    QTest::newRow("effect button") << ProgramWindows::effectButtonName(2) << ProgramWindows::effectButtonName(1) << false;
+    QTest::newRow("effect button") << ProgramWindows::effectButtonName(2) << ProgramWindows::effectButtonName(1)
+                                   << false;
     QTest::newRow("tabs") << QString(ObjectNames::pageControl) << ProgramWindows::effectButtonName(1) << false;
 }
 
@@ -197,9 +198,14 @@ void KeyboardTest::shiftF10OpensTheViewsMenu()
     QCOMPARE(opened, ObjectNames::contextMenu);
     // At the text cursor, which a loaded view has at the top left.
     const QRect view(target->mapToGlobal(QPoint()), target->size());
-    QVERIFY2(view.contains(where.topLeft()), qPrintable(QStringLiteral("menu at %1,%2, view at %3,%4 %5x%6")
-                                                            .arg(where.x()).arg(where.y()).arg(view.x())
-                                                            .arg(view.y()).arg(view.width()).arg(view.height())));
+    QVERIFY2(view.contains(where.topLeft()),
+             qPrintable(QStringLiteral("menu at %1,%2, view at %3,%4 %5x%6")
+                            .arg(where.x())
+                            .arg(where.y())
+                            .arg(view.x())
+                            .arg(view.y())
+                            .arg(view.width())
+                            .arg(view.height())));
     // The view keeps the window's focus for when the window is active again.
     QCOMPARE(windows.window.focusWidget(), target);
 }

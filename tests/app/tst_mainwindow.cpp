@@ -2,8 +2,8 @@
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
-#include "catalogue/EffectCatalogue.h"
 #include "app/ObjectNames.h"
+#include "catalogue/EffectCatalogue.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -64,9 +64,9 @@ void MainWindowTest::layout_data()
         QTest::newRow(name.data()) << QString(name) << geometry;
     // The effect buttons, by number; all are 25 pixels high.
     const QList<QRect> buttons{
-        {8, 8, 73, 25},    {96, 8, 73, 25},    {8, 40, 113, 25},  {184, 8, 73, 25}, {272, 8, 73, 25},
-        {360, 8, 73, 25},  {448, 8, 73, 25},   {144, 40, 113, 25}, {280, 40, 113, 25}, {408, 40, 113, 25},
-        {8, 8, 73, 25},    {100, 8, 75, 25},   {192, 8, 73, 25},  {280, 8, 73, 25},
+        {8, 8, 73, 25},   {96, 8, 73, 25},  {8, 40, 113, 25},   {184, 8, 73, 25},   {272, 8, 73, 25},
+        {360, 8, 73, 25}, {448, 8, 73, 25}, {144, 40, 113, 25}, {280, 40, 113, 25}, {408, 40, 113, 25},
+        {8, 8, 73, 25},   {100, 8, 75, 25}, {192, 8, 73, 25},   {280, 8, 73, 25},
     };
     for (int number = 1; number <= buttons.size(); ++number) {
         const QString name = ProgramWindows::effectButtonName(number);
@@ -87,7 +87,7 @@ void MainWindowTest::layout()
 void MainWindowTest::captions()
 {
     ProgramWindows windows;
-        QCOMPARE(windows.window.windowTitle(), QStringLiteral("Zendrilo"));
+    QCOMPARE(windows.window.windowTitle(), QStringLiteral("Zendrilo"));
     QCOMPARE(windows.tabs()->tabText(0), QStringLiteral("经典特效"));
     QCOMPARE(windows.tabs()->tabText(1), QStringLiteral("按钮特效"));
     QCOMPARE(windows.tabs()->tabText(2), QStringLiteral("页面背景"));
@@ -123,21 +123,22 @@ void MainWindowTest::startsEmptyWithFocusOnTheTabs()
 void MainWindowTest::tabOrder()
 {
     ProgramWindows windows;
-        const auto chain = [](QWidget *start, qsizetype count) {
+    const auto chain = [](QWidget *start, qsizetype count) {
         QList<QWidget *> order{start};
-        for (QWidget *widget = start->nextInFocusChain(); order.size() < count;
-             widget = widget->nextInFocusChain()) {
+        for (QWidget *widget = start->nextInFocusChain(); order.size() < count; widget = widget->nextInFocusChain()) {
             if (widget->focusPolicy() & Qt::TabFocus)
                 order << widget;
         }
         return order;
     };
     QCOMPARE(chain(windows.effectButton(1), 11),
-             (QList<QWidget *>{windows.effectButton(1), windows.effectButton(2), windows.effectButton(3), windows.effectButton(4), windows.effectButton(5),
-                               windows.classicView(), windows.effectButton(6), windows.effectButton(7), windows.effectButton(8), windows.effectButton(9),
-                               windows.effectButton(10)}));
+             (QList<QWidget *>{windows.effectButton(1), windows.effectButton(2), windows.effectButton(3),
+                               windows.effectButton(4), windows.effectButton(5), windows.classicView(),
+                               windows.effectButton(6), windows.effectButton(7), windows.effectButton(8),
+                               windows.effectButton(9), windows.effectButton(10)}));
     QCOMPARE(chain(windows.buttonView(), 5),
-             (QList<QWidget *>{windows.buttonView(), windows.effectButton(11), windows.effectButton(12), windows.effectButton(13), windows.effectButton(14)}));
+             (QList<QWidget *>{windows.buttonView(), windows.effectButton(11), windows.effectButton(12),
+                               windows.effectButton(13), windows.effectButton(14)}));
 }
 
 void MainWindowTest::effectButtonLoadsItsView_data()
@@ -151,7 +152,7 @@ void MainWindowTest::effectButtonLoadsItsView()
 {
     QFETCH(int, number);
     ProgramWindows windows;
-        const bool classic = number <= 10;
+    const bool classic = number <= 10;
     CodeView *target = classic ? windows.classicView() : windows.buttonView();
     CodeView *other = classic ? windows.buttonView() : windows.classicView();
     other->setPlainText(QStringLiteral("other view"));
@@ -159,8 +160,8 @@ void MainWindowTest::effectButtonLoadsItsView()
 
     auto *button = windows.window.findChild<QPushButton *>(QStringLiteral("Button%1").arg(number));
     QTest::mouseClick(button, Qt::LeftButton);
-    const QString expected = QString::fromUtf8(EffectCatalogue::entry(number).title)
-                             + QStringLiteral("\nentry %1\n").arg(number);
+    const QString expected =
+        QString::fromUtf8(EffectCatalogue::entry(number).title) + QStringLiteral("\nentry %1\n").arg(number);
     QCOMPARE(target->toPlainText(), expected);
     QCOMPARE(other->toPlainText(), QStringLiteral("other view"));
     QCOMPARE(windows.tabs()->currentIndex(), classic ? 0 : 1);
@@ -191,7 +192,7 @@ void MainWindowTest::copyCommand()
     QFETCH(bool, fromMainMenu);
     QFETCH(QString, clipboard);
     ProgramWindows windows;
-        windows.classicView()->setPlainText(QStringLiteral("classic\ncode"));
+    windows.classicView()->setPlainText(QStringLiteral("classic\ncode"));
     windows.buttonView()->setPlainText(QStringLiteral("button\ncode"));
     QApplication::clipboard()->setText(QStringLiteral("untouched"));
     windows.tabs()->setCurrentIndex(tab);
@@ -202,7 +203,9 @@ void MainWindowTest::copyCommand()
     partial.setPosition(2);
     windows.classicView()->setTextCursor(partial);
 
-    (fromMainMenu ? windows.find<QAction>(ObjectNames::copyEntry) : windows.find<QAction>(ObjectNames::contextCopyEntry))->trigger();
+    (fromMainMenu ? windows.find<QAction>(ObjectNames::copyEntry)
+                  : windows.find<QAction>(ObjectNames::contextCopyEntry))
+        ->trigger();
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
     if (tab < 2) {
         CodeView *view = tab == 0 ? windows.classicView() : windows.buttonView();
@@ -213,7 +216,7 @@ void MainWindowTest::copyCommand()
 void MainWindowTest::missingSnippetShowsTheErrorBox()
 {
     ProgramWindows windows;
-        QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     const QString shown = windows.classicView()->toPlainText();
     QDir(QStringLiteral("classic")).removeRecursively();
 
@@ -223,8 +226,9 @@ void MainWindowTest::missingSnippetShowsTheErrorBox()
     const ModalWatcher::Seen box = watcher.seen().first();
     QCOMPARE(box.title, QStringLiteral("tst_mainwindow"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, QStringLiteral("Cannot open file \"%1/classic/autofresh.nls\". No such file or directory.")
-                           .arg(QDir::currentPath()));
+    QCOMPARE(box.text,
+             QStringLiteral("Cannot open file \"%1/classic/autofresh.nls\". No such file or directory.")
+                 .arg(QDir::currentPath()));
     QCOMPARE(windows.classicView()->toPlainText(), shown);
     QVERIFY(windows.window.isVisible());
 }
@@ -232,10 +236,11 @@ void MainWindowTest::missingSnippetShowsTheErrorBox()
 void MainWindowTest::maximisedStatusBarKeepsTheBottom()
 {
     ProgramWindows windows;
-        windows.window.showMaximized();
+    windows.window.showMaximized();
     QTRY_VERIFY(windows.window.centralWidget()->width() > 554);
     const QWidget *client = windows.window.centralWidget();
-    QCOMPARE(windows.find<QStatusBar>(ObjectNames::statusBar)->geometry(), QRect(0, client->height() - 22, client->width(), 22));
+    QCOMPARE(windows.find<QStatusBar>(ObjectNames::statusBar)->geometry(),
+             QRect(0, client->height() - 22, client->width(), 22));
     QCOMPARE(windows.classicView()->geometry(), QRect(0, 112, 529, 233));
     windows.window.showNormal();
     QTRY_COMPARE(windows.window.centralWidget()->size(), QSize(554, 412));
