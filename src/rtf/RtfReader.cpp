@@ -82,9 +82,8 @@ void RtfReader::beginRun()
         run_.push(u'\t');
 }
 
-RtfReader::RtfReader(RtfSink &sink, Path path)
+RtfReader::RtfReader(RtfSink &sink)
     : sink_(sink)
-    , path_(path)
     , run_(2 * ChunkSize)
 {
 }
@@ -92,106 +91,11 @@ RtfReader::RtfReader(RtfSink &sink, Path path)
 void RtfReader::read(QByteArrayView rtf)
 {
     RtfTokenizer tokenizer(rtf);
-    for (;;) {
-        if (path_ == Path::Shortcut && readsPlainBody())
-            readBody(tokenizer);
-        const RtfToken token = tokenizer.next();
-        if (token.kind == RtfToken::Kind::End)
-            break;
+    tokenizer_ = &tokenizer;
+    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next())
         handle(token);
-    }
     finish();
-}
-
-// Where the rest of the state cannot change what text, \'hh and \uN do.
-bool RtfReader::readsPlainBody() const
-{
-    return !stack_.empty() && !closed_ && fallback_ == 0 && !star_ && !groupStart_
-            && state().destination == Destination::Body;
-}
-
-// Text, \'hh and \uN make most of a body. Read here, without tokens, they
-// cost a fraction of what they would; at anything else the tokens go on.
-void RtfReader::readBody(RtfTokenizer &tokenizer)
-{
-    const QByteArrayView rest = tokenizer.rest();
-    const char *p = rest.data();
-    const char *const end = p + rest.size();
-    const bool gbk = codePage() == CodePage::Gbk;
-    while (p < end) {
-        const char c = *p;
-        if (c == '\\') {
-            if (const int lead = RtfLexis::escapedByte(p, end); lead >= 0) {
-                // A whole character decodes at once, where no bytes wait.
-                const int trail = gbk && bytes_.empty() ? RtfLexis::escapedByte(p + 4, end) : -1;
-                const char16_t pair = trail >= 0 ? CodePage::gbkPair(uchar(lead), uchar(trail)) : 0;
-                if (pair != 0) {
-                    bodyCharacter(pair);
-                    p += 8;
-                } else {
-                    byte(uchar(lead));
-                    p += 4;
-                }
-                continue;
-            }
-            // A fallback left to skip is the tokens' to count.
-            if (!readUnicodeEscape(p, end) || fallback_ > 0)
-                break;
-            continue;
-        }
-        if (c == '{' || c == '}')
-            break;
-        if (c == '\r' || c == '\n' || c == '\0') {
-            ++p;
-            continue;
-        }
-        const char *const textEnd = RtfLexis::textEnd(p, end);
-        const QByteArrayView piece(p, textEnd - p);
-        if (piece.size() < ChunkSize)
-            bodyText(piece);
-        else
-            text(piece);
-        p = textEnd;
-    }
-    tokenizer.skip(p - rest.data());
-}
-
-// Reads \uN at `p` and the fallback after it, as far as the fallback is
-// text or \'hh; false, with `p` as it was, where no \uN starts.
-bool RtfReader::readUnicodeEscape(const char *&p, const char *end)
-{
-    const char *q = p + 1;
-    int value = 0;
-    if (end - q < 2 || *q != 'u' || !RtfLexis::readNumber(++q, end, value))
-        return false;
-    if (q < end && *q == ' ')
-        ++q;
-    flushBytes();
-    unicodeEscape(value);
-    while (fallback_ > 0 && q < end) {
-        if (*q == '\r' || *q == '\n' || *q == '\0') {
-            ++q;
-        } else if (!RtfLexis::endsText(*q)) {
-            q += skipFallback(RtfLexis::textEnd(q, std::min(end, q + fallback_)) - q);
-        } else if (RtfLexis::escapedByte(q, end) >= 0) {
-            skipFallback(1);
-            q += 4;
-        } else {
-            break;
-        }
-    }
-    p = q;
-    return true;
-}
-
-// Takes up to `units` of what follows \uN for its fallback; gives how many
-// it took. Characters, escapes, control words and binary data are a unit
-// each.
-qsizetype RtfReader::skipFallback(qsizetype units)
-{
-    const qsizetype skipped = std::min<qsizetype>(fallback_, units);
-    fallback_ -= int(skipped);
-    return skipped;
+    tokenizer_ = nullptr;
 }
 
 void RtfReader::handle(const RtfToken &token)
@@ -208,17 +112,8 @@ void RtfReader::handle(const RtfToken &token)
     }
     const bool starred = std::exchange(star_, false);
     const bool groupStart = std::exchange(groupStart_, false);
-    const bool brace = token.kind == Kind::GroupOpen || token.kind == Kind::GroupClose;
-    if (brace)
-        fallback_ = 0;
     if (token.kind == Kind::Text) {
-        text(token.data.sliced(skipFallback(token.data.size())));
-        return;
-    }
-    if (!brace && skipFallback(1) > 0)
-        return;
-    if (token.kind == Kind::Byte) {
-        byte(token.byte);
+        text(token.data);
         return;
     }
 
@@ -239,7 +134,6 @@ void RtfReader::handle(const RtfToken &token)
     case Kind::Binary: // never text
     case Kind::End:
     case Kind::Text:
-    case Kind::Byte:
         break;
     }
 }
@@ -266,9 +160,8 @@ void RtfReader::textPiece(QByteArrayView bytes)
     route(QString::fromLatin1(bytes));
 }
 
-// Text never holds a backslash, and the rest of ASCII reads the same in
-// every code page; only a pending lead byte, or a byte past ASCII, needs the
-// bytes collected. Checked while copying, as most text is ASCII.
+// ASCII reads the same in every code page; only a pending lead byte, or a
+// byte past ASCII, needs the bytes collected.
 void RtfReader::bodyText(QByteArrayView bytes)
 {
     // The Symbol font's letters are Greek.
@@ -276,29 +169,60 @@ void RtfReader::bodyText(QByteArrayView bytes)
         collect(bytes);
         return;
     }
+    if (!isAscii(bytes)) {
+        if (codePage() == CodePage::Gbk)
+            gbkText(bytes);
+        else
+            collect(bytes);
+        return;
+    }
+    dropHighSurrogate();
+    startRun();
+    char16_t *const out = run_.extend(bytes.size());
+    // Escaped CR and LF come as text too.
+    unsigned breaks = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        breaks |= unsigned(c == '\r') | unsigned(c == '\n');
+        out[i] = char16_t(c);
+    }
+    runMayBreak_ |= breaks != 0;
+    if (run_.size() >= ChunkSize)
+        flushRun();
+}
+
+// Most Chinese rich text: ASCII and whole pairs go straight into the run,
+// as collecting and decoding them would cost several times as much. From
+// the first byte of anything else on, the bytes are collected.
+void RtfReader::gbkText(QByteArrayView bytes)
+{
     dropHighSurrogate();
     startRun();
     const qsizetype size = run_.size();
     char16_t *const out = run_.extend(bytes.size());
-    unsigned char all = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
+    qsizetype written = 0;
+    unsigned breaks = 0;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        all |= c;
-        out[i] = c;
+        if (c < 0x80) {
+            breaks |= unsigned(c == '\r') | unsigned(c == '\n');
+            out[written++] = c;
+            ++i;
+            continue;
+        }
+        const char16_t pair = i + 1 < bytes.size() ? CodePage::gbkPair(c, uchar(bytes[i + 1])) : 0;
+        if (pair == 0)
+            break;
+        out[written++] = pair;
+        i += 2;
     }
-    if (all >= 0x80) {
-        run_.truncate(size);
-        collect(bytes);
-    } else if (run_.size() >= ChunkSize) {
+    run_.truncate(size + written);
+    runMayBreak_ |= breaks != 0;
+    if (i < bytes.size())
+        collect(bytes.sliced(i));
+    else if (run_.size() >= ChunkSize)
         flushRun();
-    }
-}
-
-void RtfReader::byte(unsigned char value)
-{
-    // NUL is no text, and no code page has it inside a character.
-    if (value != 0 && state().destination != Destination::Skipped)
-        collect(QByteArrayView(reinterpret_cast<const char *>(&value), 1));
 }
 
 void RtfReader::collect(QByteArrayView bytes)
@@ -634,7 +558,7 @@ void RtfReader::value(Action action, int parameter)
 void RtfReader::unicodeEscape(int value)
 {
     unicode(value);
-    fallback_ = state().unicodeSkip;
+    tokenizer_->skipUnits(state().unicodeSkip);
 }
 
 // \uN is a signed 16-bit unit; characters past the first plane come as a
@@ -723,14 +647,22 @@ void RtfReader::route(QStringView text)
 void RtfReader::addBodyText(QStringView text)
 {
     startRun();
-    runMayBreak_ = true;
     while (!text.isEmpty()) {
         // Flushed at ChunkSize, so that there is room for more than a pair.
         Q_ASSERT(run_.size() < ChunkSize);
         qsizetype part = std::min(text.size(), run_.room());
         if (part < text.size() && part > 0 && text[part - 1].isHighSurrogate())
             --part;
-        std::copy_n(text.utf16(), part, run_.extend(part));
+        // Checked while copying, so that breakLines passes over only the
+        // runs that need it.
+        const char16_t *const from = text.utf16();
+        char16_t *const to = run_.extend(part);
+        unsigned breaks = 0;
+        for (qsizetype i = 0; i < part; ++i) {
+            breaks |= unsigned(breaksParagraph(from[i]));
+            to[i] = from[i];
+        }
+        runMayBreak_ |= breaks != 0;
         text = text.sliced(part);
         if (run_.size() >= ChunkSize)
             flushRun();

@@ -27,12 +27,7 @@ public:
     // nesting costs no memory per level.
     static constexpr int MaxDepth = 1000;
 
-    // Body text, \'hh and \uN make most of a file; the shortcut reads them
-    // without tokens. Tests read by tokens only too, to see that the two
-    // give the same.
-    enum class Path { Shortcut, TokensOnly };
-
-    explicit RtfReader(RtfSink &sink, Path path = Path::Shortcut);
+    explicit RtfReader(RtfSink &sink);
 
     // Reads to the end of the input, then finishes the sink. A brace that
     // closes the outermost group before the end is taken for a stray one,
@@ -40,15 +35,11 @@ public:
     void read(QByteArrayView rtf);
 
 private:
-    bool readsPlainBody() const;
-    void readBody(RtfTokenizer &tokenizer);
-    bool readUnicodeEscape(const char *&p, const char *end);
-    qsizetype skipFallback(qsizetype units);
     void handle(const RtfToken &token);
     void text(QByteArrayView bytes);
     void textPiece(QByteArrayView bytes);
     void bodyText(QByteArrayView bytes);
-    void byte(unsigned char value);
+    void gbkText(QByteArrayView bytes);
     void collect(QByteArrayView bytes);
     void decodeBytes(size_t count);
     void openGroup();
@@ -91,12 +82,11 @@ private:
     }
 
     RtfSink &sink_;
-    const Path path_;
+    RtfTokenizer *tokenizer_ = nullptr; // while read runs
     std::vector<RtfGroupState> stack_;
     qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
     bool closed_ = false;    // the outermost group closed, nothing but blanks since
     bool tail_ = false;      // past the outermost group's closing brace
-    int fallback_ = 0;       // units after \uN still to skip; only skipFallback takes them
     bool star_ = false;      // the group starts with \*
     bool groupStart_ = false; // nothing read since the last '{'
     std::string bytes_;      // collected so that double-byte characters decode whole

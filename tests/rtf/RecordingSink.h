@@ -53,10 +53,10 @@ private:
     QString look_;
 };
 
-// The sink's entries after reading `rtf` by `path`.
-inline QStringList readBy(QByteArrayView rtf, RtfReader::Path path)
+// The sink's entries after reading `rtf`.
+inline QStringList recorded(QByteArrayView rtf)
 {
     RecordingSink sink;
-    RtfReader(sink, path).read(rtf);
+    RtfReader(sink).read(rtf);
     return sink.entries;
 }

@@ -1,4 +1,3 @@
-#include "RecordingSink.h"
 #include "rtf/FormattedTextSink.h"
 #include "rtf/RtfImport.h"
 
@@ -148,7 +147,6 @@ void RtfFormatTest::characterFormat()
     const QTextCursor found = document.find(word, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
     QVERIFY2(!found.isNull(), qPrintable(document.toPlainText()));
     QCOMPARE(formatProperty(found.charFormat(), property), expected);
-    QCOMPARE(readBy(rtf, RtfReader::Path::TokensOnly), readBy(rtf, RtfReader::Path::Shortcut));
 }
 
 void RtfFormatTest::alignment_data()
@@ -181,7 +179,6 @@ void RtfFormatTest::alignment()
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         alignments << int(block.blockFormat().alignment());
     QCOMPARE(alignments, expected);
-    QCOMPARE(readBy(rtf, RtfReader::Path::TokensOnly), readBy(rtf, RtfReader::Path::Shortcut));
 }
 
 // Formats and alignments land on the text read, not on what was there.

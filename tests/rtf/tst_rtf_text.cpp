@@ -1,4 +1,3 @@
-#include "RecordingSink.h"
 #include "rtf/RtfImport.h"
 
 #include <QTest>
@@ -67,7 +66,6 @@ void RtfTextTest::checkText()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(readText(rtf), expected);
-    QCOMPARE(readBy(rtf, RtfReader::Path::TokensOnly), readBy(rtf, RtfReader::Path::Shortcut));
 }
 
 void RtfTextTest::isRichText_data()
@@ -165,6 +163,8 @@ void RtfTextTest::codePages_data()
     QTest::newRow("first ansicpg counts") << QByteArray(R"({\rtf1\ansicpg936\ansicpg1252 \'d7\'d4})") << "自";
     QTest::newRow("pair split by a line break") << QByteArray("{\\rtf1\\ansicpg936 \\'d7\r\n\\'d4}") << "自";
     QTest::newRow("escaped lead, raw trail") << QByteArray(R"({\rtf1\ansicpg936 \'b0A})") << "癆";
+    QTest::newRow("quote and hex digits without a backslash")
+            << QByteArray(R"({\rtf1\ansicpg936 \'b0A'ab})") << "癆'ab";
     QTest::newRow("raw double bytes") << QByteArray("{\\rtf1\\ansicpg936 \xd7\xd4\xb6\xaf}") << "自动";
     QTest::newRow("lone lead byte at the end") << QByteArray(R"({\rtf1\ansicpg936 a\'d7})")
                                                << QStringLiteral("a\uFFFD");
@@ -198,6 +198,7 @@ void RtfTextTest::unicode_data()
     QTest::newRow("fallback of escapes and binary")
             << QByteArray(R"({\rtf1\uc3\u24180\'41\bin1 x\'42C})") << "年C";
     QTest::newRow("skipping stops at a group end") << QByteArray(R"({\rtf1\uc3{\u24180 a}b})") << "年b";
+    QTest::newRow("skipping stops at a group start") << QByteArray(R"({\rtf1\u24180{'ab}c})") << "年'abc";
     QTest::newRow("fallback after a line break") << QByteArray("{\\rtf1\\u24180\r\n?x}") << "年x";
     QTest::newRow("fallback past a paragraph") << QByteArray(R"({\rtf1\uc2\u24180?\par x})") << "年x";
     QTest::newRow("no number") << QByteArray(R"({\rtf1 a\u b\u-c})") << "ab-c";
