@@ -1,8 +1,4 @@
 #pragma once
 
-#include <QString>
-
-// What both fuzzers set up once: the application on the offscreen platform
-// and a scratch directory. Gives the path of the file each input is
-// written to, named `fileName`.
-QString startFuzzApplication(char *program, const QString &fileName);
+// Starts the toolkit on the offscreen platform, once for all inputs.
+void startFuzzApplication(char *program);

@@ -1,7 +1,6 @@
 #include "rtf/RtfReader.h"
 
 #include "text/CodePage.h"
-#include "rtf/RtfSink.h"
 #include "rtf/RtfTokenizer.h"
 
 #include <algorithm>
@@ -15,9 +14,7 @@ using Destination = RtfGroupState::Destination;
 // Word's largest font size, 1638 points.
 constexpr int MaxHalfPoints = 3276;
 
-// Text goes on to the sink in pieces of about this many characters, so
-// that the reader holds little more than the document it builds.
-constexpr qsizetype ChunkSize = qsizetype(1) << 16;
+constexpr qsizetype ChunkSize = RtfRunBuilder::ChunkSize;
 
 constexpr char16_t ParagraphBreak = u'\u2029';
 constexpr char16_t Replacement = u'\uFFFD';
@@ -36,55 +33,10 @@ bool isBlank(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-// No code page has a byte below '0' inside a character, so a text can be
-// decoded in parts cut after such a byte.
-bool endsCharacter(char c)
-{
-    return static_cast<unsigned char>(c) < '0';
-}
-
-// A document takes these for paragraph breaks, and CR LF for a single one,
-// which would move every run after them. Without branches, as it runs for
-// every character that comes alone.
-bool breaksParagraph(char16_t c)
-{
-    return unsigned(c == u'\n') | unsigned(c == u'\r') | unsigned((c & 0xFFFE) == 0xFDD0)
-            | unsigned(c == ParagraphBreak);
-}
-
 } // namespace
 
-// A high surrogate that no low one follows is replaced. Checked for every
-// character: mostly there is none.
-inline void RtfReader::dropHighSurrogate()
-{
-    if (highSurrogate_ != 0)
-        replaceHighSurrogate();
-}
-
-// Ends the run when the format changed; a pending cell separator goes first.
-// Called for every character: mostly none of that is due.
-inline void RtfReader::startRun()
-{
-    // Comparing formats for every character would cost more than the rest.
-    if (formatTouched_ || cellPending_ || run_.empty())
-        beginRun();
-}
-
-void RtfReader::beginRun()
-{
-    const RtfTextFormat &format = state().format;
-    if (std::exchange(formatTouched_, false) && !run_.empty() && !(format == runFormat_))
-        flushRun();
-    if (run_.empty())
-        runFormat_ = format;
-    if (std::exchange(cellPending_, false))
-        run_.push(u'\t');
-}
-
 RtfReader::RtfReader(RtfSink &sink)
-    : sink_(sink)
-    , run_(2 * ChunkSize)
+    : runs_(sink)
 {
 }
 
@@ -140,24 +92,20 @@ void RtfReader::handle(const RtfToken &token)
 
 void RtfReader::text(QByteArrayView bytes)
 {
-    if (state().destination == Destination::Skipped)
+    const Destination destination = state().destination;
+    if (destination == Destination::Skipped)
         return;
-    for (qsizetype at = 0; at < bytes.size(); at += ChunkSize)
-        textPiece(bytes.sliced(at, std::min(ChunkSize, bytes.size() - at)));
-}
-
-void RtfReader::textPiece(QByteArrayView bytes)
-{
-    if (state().destination == Destination::Body) {
-        bodyText(bytes);
-        return;
+    for (qsizetype at = 0; at < bytes.size(); at += ChunkSize) {
+        const QByteArrayView piece = bytes.sliced(at, std::min(ChunkSize, bytes.size() - at));
+        if (destination == Destination::Body) {
+            bodyText(piece);
+        } else if (decoder_.hasBytes() || !isAscii(piece)) {
+            collect(piece);
+        } else {
+            dropHighSurrogate();
+            route(QString::fromLatin1(piece));
+        }
     }
-    if (!bytes_.empty() || !isAscii(bytes)) {
-        collect(bytes);
-        return;
-    }
-    dropHighSurrogate();
-    route(QString::fromLatin1(bytes));
 }
 
 // ASCII reads the same in every code page; only a pending lead byte, or a
@@ -165,99 +113,43 @@ void RtfReader::textPiece(QByteArrayView bytes)
 void RtfReader::bodyText(QByteArrayView bytes)
 {
     // The Symbol font's letters are Greek.
-    if (!bytes_.empty() || state().codePage == CodePage::Symbol) {
+    if (decoder_.hasBytes() || state().codePage == CodePage::Symbol) {
         collect(bytes);
         return;
     }
-    if (!isAscii(bytes)) {
-        if (codePage() == CodePage::Gbk)
-            gbkText(bytes);
-        else
-            collect(bytes);
+    dropHighSurrogate();
+    if (isAscii(bytes)) {
+        runs_.addAscii(bytes, state().format);
         return;
     }
-    dropHighSurrogate();
-    startRun();
-    char16_t *const out = run_.extend(bytes.size());
-    // Escaped CR and LF come as text too.
-    unsigned breaks = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        breaks |= unsigned(c == '\r') | unsigned(c == '\n');
-        out[i] = char16_t(c);
+    if (codePage() != CodePage::Gbk) {
+        collect(bytes);
+        return;
     }
-    runMayBreak_ |= breaks != 0;
-    if (run_.size() >= ChunkSize)
-        flushRun();
-}
-
-// Most Chinese rich text: ASCII and whole pairs go straight into the run,
-// as collecting and decoding them would cost several times as much. From
-// the first byte of anything else on, the bytes are collected.
-void RtfReader::gbkText(QByteArrayView bytes)
-{
-    dropHighSurrogate();
-    startRun();
-    const qsizetype size = run_.size();
-    char16_t *const out = run_.extend(bytes.size());
-    qsizetype written = 0;
-    unsigned breaks = 0;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            breaks |= unsigned(c == '\r') | unsigned(c == '\n');
-            out[written++] = c;
-            ++i;
-            continue;
-        }
-        const char16_t pair = i + 1 < bytes.size() ? CodePage::gbkPair(c, uchar(bytes[i + 1])) : 0;
-        if (pair == 0)
-            break;
-        out[written++] = pair;
-        i += 2;
-    }
-    run_.truncate(size + written);
-    runMayBreak_ |= breaks != 0;
-    if (i < bytes.size())
-        collect(bytes.sliced(i));
-    else if (run_.size() >= ChunkSize)
-        flushRun();
+    // Collecting and decoding would cost several times as much.
+    qsizetype read = 0;
+    char16_t *const out = runs_.extend(bytes.size(), state().format);
+    runs_.keep(RtfTextDecoder::decodeGbkPairs(bytes, out, read), bytes.size());
+    if (read < bytes.size())
+        collect(bytes.sliced(read));
 }
 
 void RtfReader::collect(QByteArrayView bytes)
 {
-    const size_t collected = bytes_.size();
-    bytes_.append(bytes.data(), size_t(bytes.size()));
-    for (size_t end = bytes_.size(); end > collected; --end) {
-        if (endsCharacter(bytes_[end - 1])) {
-            complete_ = end;
-            break;
-        }
-    }
-    // A long text is decoded as it comes, so that it is not held twice.
-    if (bytes_.size() >= size_t(ChunkSize) && complete_ > 0)
-        decodeBytes(complete_);
+    if (decoder_.collect(bytes))
+        routeDecoded(decoder_.decodeComplete(codePage()));
 }
 
-// Decodes the first `count` collected bytes and passes their text on.
-void RtfReader::decodeBytes(size_t count)
+void RtfReader::flushBytes()
 {
-    Q_ASSERT(count <= bytes_.size());
-    const QByteArrayView bytes(bytes_.data(), qsizetype(count));
+    if (decoder_.hasBytes())
+        routeDecoded(decoder_.decodeAll(codePage()));
+}
+
+void RtfReader::routeDecoded(QStringView text)
+{
     dropHighSurrogate();
-    if (state().destination == Destination::Body) {
-        decoded_.clear();
-        CodePage::decode(bytes, codePage(), decoded_);
-        addBodyText(decoded_);
-    } else {
-        route(CodePage::decode(bytes, codePage()));
-    }
-    if (count == bytes_.size())
-        bytes_.clear();
-    else
-        bytes_.erase(0, count);
-    complete_ = 0;
+    route(text);
 }
 
 void RtfReader::openGroup()
@@ -277,7 +169,7 @@ void RtfReader::openGroup()
 
 void RtfReader::closeGroup()
 {
-    formatTouched_ = true;
+    runs_.formatChanged();
     if (overflow_ > 0) {
         --overflow_;
         return;
@@ -285,9 +177,9 @@ void RtfReader::closeGroup()
     // The outermost state stays, for the last paragraph's alignment and for
     // any text after a stray brace.
     if (stack_.size() == 1) {
-        flushRun();
+        runs_.flush();
+        runs_.leaveDocument();
         closed_ = true;
-        tail_ = true;
         return;
     }
 
@@ -403,7 +295,7 @@ void RtfReader::destination(Action action)
 
 void RtfReader::toggle(Action action, bool on)
 {
-    formatTouched_ = true;
+    runs_.formatChanged();
     RtfTextFormat &format = state().format;
     switch (action) {
     case Action::Bold:
@@ -425,7 +317,7 @@ void RtfReader::toggle(Action action, bool on)
 
 void RtfReader::flag(Action action)
 {
-    formatTouched_ = true;
+    runs_.formatChanged();
     RtfGroupState &current = state();
     const bool body = current.destination == Destination::Body;
     switch (action) {
@@ -456,7 +348,7 @@ void RtfReader::flag(Action action)
     case Action::Cell:
         // The tab goes in only when another cell follows in the row.
         if (body)
-            cellPending_ = true;
+            runs_.separateCell();
         break;
     case Action::Row:
         if (body)
@@ -483,7 +375,7 @@ void RtfReader::flag(Action action)
 void RtfReader::value(Action action, int parameter)
 {
     if (action != Action::Unicode)
-        formatTouched_ = true;
+        runs_.formatChanged();
     RtfGroupState &current = state();
     const bool fontTable = current.destination == Destination::FontTable;
     const bool colorTable = current.destination == Destination::ColorTable;
@@ -500,13 +392,13 @@ void RtfReader::value(Action action, int parameter)
     case Action::Foreground:
         if (parameter == 0)
             current.format.foreground = 0;
-        else if (const std::optional<QRgb> color = colors_.find(parameter))
+        else if (const std::optional<quint32> color = colors_.find(parameter))
             current.format.foreground = *color;
         break;
     case Action::Background:
         if (parameter == 0)
             current.format.background = 0;
-        else if (const std::optional<QRgb> color = colors_.find(parameter))
+        else if (const std::optional<quint32> color = colors_.find(parameter))
             current.format.background = *color;
         break;
     case Action::UnicodeSkip:
@@ -570,11 +462,11 @@ void RtfReader::unicode(int value)
     const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
     if (QChar::isHighSurrogate(unit)) {
         dropHighSurrogate();
-        highSurrogate_ = unit;
+        decoder_.holdHighSurrogate(unit);
         return;
     }
     if (QChar::isLowSurrogate(unit)) {
-        const char16_t pair[2] = {std::exchange(highSurrogate_, 0), unit};
+        const char16_t pair[2] = {decoder_.takeHighSurrogate(), unit};
         if (pair[0] != 0)
             route(QStringView(pair, 2));
         else
@@ -591,46 +483,30 @@ void RtfReader::character(char16_t c)
     if (c == ParagraphBreak) {
         if (body)
             endParagraph();
-    } else if (body) {
-        bodyCharacter(c);
-    } else {
-        deliver(QStringView(&c, 1));
+        return;
     }
-}
-
-void RtfReader::bodyCharacter(char16_t c)
-{
     dropHighSurrogate();
-    startRun();
-    run_.push(c);
-    runMayBreak_ |= breaksParagraph(c);
-    if (run_.size() >= ChunkSize)
-        flushRun();
+    if (body)
+        runs_.addCharacter(c, state().format);
+    else
+        route(QStringView(&c, 1));
 }
 
-void RtfReader::flushBytes()
+// A high surrogate that no low one follows is replaced. Checked before
+// every text: mostly there is none.
+void RtfReader::dropHighSurrogate()
 {
-    if (!bytes_.empty())
-        decodeBytes(bytes_.size());
-}
-
-void RtfReader::replaceHighSurrogate()
-{
-    highSurrogate_ = 0;
-    route(QStringView(&Replacement, 1));
-}
-
-void RtfReader::deliver(QStringView text)
-{
-    dropHighSurrogate();
-    route(text);
+    if (decoder_.hasHighSurrogate()) {
+        decoder_.takeHighSurrogate();
+        route(QStringView(&Replacement, 1));
+    }
 }
 
 void RtfReader::route(QStringView text)
 {
     switch (state().destination) {
     case Destination::Body:
-        addBodyText(text);
+        runs_.addText(text, state().format);
         break;
     case Destination::FontTable:
         fonts_.addText(text);
@@ -643,88 +519,21 @@ void RtfReader::route(QStringView text)
     }
 }
 
-// Longer text goes on in parts, which never part a surrogate pair.
-void RtfReader::addBodyText(QStringView text)
-{
-    startRun();
-    while (!text.isEmpty()) {
-        // Flushed at ChunkSize, so that there is room for more than a pair.
-        Q_ASSERT(run_.size() < ChunkSize);
-        qsizetype part = std::min(text.size(), run_.room());
-        if (part < text.size() && part > 0 && text[part - 1].isHighSurrogate())
-            --part;
-        // Checked while copying, so that breakLines passes over only the
-        // runs that need it.
-        const char16_t *const from = text.utf16();
-        char16_t *const to = run_.extend(part);
-        unsigned breaks = 0;
-        for (qsizetype i = 0; i < part; ++i) {
-            breaks |= unsigned(breaksParagraph(from[i]));
-            to[i] = from[i];
-        }
-        runMayBreak_ |= breaks != 0;
-        text = text.sliced(part);
-        if (run_.size() >= ChunkSize)
-            flushRun();
-    }
-}
-
-void RtfReader::flushRun()
-{
-    if (run_.empty())
-        return;
-    if (std::exchange(runMayBreak_, false))
-        breakLines();
-    if (tail_)
-        dropControls();
-    sink_.addText(run_.view(), runFormat_);
-    run_.clear();
-}
-
-// Paragraph breaks inside text become line breaks, which copy the same.
-void RtfReader::breakLines()
-{
-    // In place: what is written never passes what is read.
-    char16_t *const units = run_.data();
-    const qsizetype size = run_.size();
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = units[i];
-        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n')
-            continue;
-        units[out++] = breaksParagraph(c) ? char16_t(QChar::LineSeparator) : c;
-    }
-    run_.truncate(out);
-}
-
-// Past the last brace the rest of the file may be anything; its control
-// characters would show as boxes. Line breaks are U+2028 by now.
-void RtfReader::dropControls()
-{
-    const auto end = std::remove_if(run_.data(), run_.data() + run_.size(), [](char16_t c) {
-        return c < 0x20 && c != u'\t';
-    });
-    run_.truncate(end - run_.data());
-}
-
 void RtfReader::endParagraph()
 {
     dropHighSurrogate();
-    cellPending_ = false;
-    flushRun();
-    sink_.endParagraph(state().alignment);
+    runs_.endParagraph(state().alignment);
 }
 
 void RtfReader::finish()
 {
     if (stack_.empty()) {
-        sink_.finish({});
+        runs_.finish({});
         return;
     }
     flushBytes();
     dropHighSurrogate();
-    flushRun();
-    sink_.finish(state().alignment);
+    runs_.finish(state().alignment);
 }
 
 // An unknown font number leaves the current font as it is.

@@ -1,6 +1,6 @@
 #include "Fixture.h"
 #include "codeview/CodeView.h"
-#include "codeview/ParagraphLimits.h"
+#include "document/ParagraphLimits.h"
 
 #include "ShownFormats.h"
 

@@ -3,8 +3,8 @@
 #include "ProgramWindows.h"
 #include "TestMain.h"
 #include "catalogue/EffectCatalogue.h"
-#include "codeview/ParagraphLimits.h"
-#include "rtf/ParagraphBudget.h"
+#include "document/ParagraphLimits.h"
+#include "document/ParagraphBudget.h"
 #include "system/FileContent.h"
 
 #include <QClipboard>

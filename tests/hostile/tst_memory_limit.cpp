@@ -1,5 +1,5 @@
 #include "Fixture.h"
-#include "codeview/CodeView.h"
+#include "document/SnippetFile.h"
 
 #include <QDir>
 #include <QProcess>
@@ -90,7 +90,7 @@ void MemoryLimitTest::everyShapeLoadsWithinTheBound()
     QFETCH(QByteArray, content);
     QFETCH(qint64, characters);
     QVERIFY(Fixture::writeFile(QStringLiteral("big.nls"), content));
-    QCOMPARE(loadWithHeadroom(CodeView::memoryForLoad(FileSize), {QStringLiteral("big.nls")}),
+    QCOMPARE(loadWithHeadroom(SnippetFile::memoryForLoad(FileSize), {QStringLiteral("big.nls")}),
              QStringLiteral("loaded %1\n").arg(characters));
 }
 
@@ -102,7 +102,7 @@ void MemoryLimitTest::loadTooBigIsRefusedAndTheViewKept()
     QVERIFY(Fixture::writeFile(QStringLiteral("big.nls"), filled({}, "x", {})));
     QVERIFY(Fixture::writeFile(QStringLiteral("next.nls"), "next\r\n"));
     const QString outOfMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));
-    QCOMPARE(loadWithHeadroom(CodeView::memoryForLoad(FileSize) / 2,
+    QCOMPARE(loadWithHeadroom(SnippetFile::memoryForLoad(FileSize) / 2,
                               {QStringLiteral("small.nls"), QStringLiteral("big.nls"),
                                              QStringLiteral("next.nls")}),
              QStringLiteral("loaded 5\nrefused %1, view kept\nloaded 5\n").arg(outOfMemory));

@@ -1,24 +1,8 @@
-#include "rtf/RtfImport.h"
+#include "RecordingSink.h"
 
 #include <QTest>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace {
-
-// The document's text with paragraph breaks as '\n'; line breaks (U+2028)
-// and no-break spaces stay as they are.
-QString readText(const QByteArray &rtf)
-{
-    QTextDocument document;
-    // One edit, as the view makes it: outside one, every format run would
-    // lay out its paragraph again.
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
-    RtfImport::read(rtf, edit, TextFormats::WithCharacterFormats);
-    edit.endEditBlock();
-    return document.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-}
 
 // Keeps the NUL bytes inside a literal.
 template <size_t N>
@@ -40,8 +24,6 @@ class RtfTextTest : public QObject
     Q_OBJECT
 
 private slots:
-    void isRichText_data();
-    void isRichText();
     void syntax_data();
     void syntax() { checkText(); }
     void destinations_data();
@@ -66,26 +48,6 @@ void RtfTextTest::checkText()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(readText(rtf), expected);
-}
-
-void RtfTextTest::isRichText_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("expected");
-    QTest::newRow("rtf1") << QByteArray(R"({\rtf1\ansi x})") << true;
-    QTest::newRow("bare signature") << QByteArray(R"({\rtf)") << true;
-    QTest::newRow("CSS block") << QByteArray("{ color: red }") << false;
-    QTest::newRow("script block") << QByteArray("{\\n var x; }") << false;
-    QTest::newRow("leading blank") << QByteArray(R"( {\rtf1 x})") << false;
-    QTest::newRow("upper case") << QByteArray(R"({\RTF1 x})") << false;
-    QTest::newRow("empty") << QByteArray() << false;
-}
-
-void RtfTextTest::isRichText()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, expected);
-    QCOMPARE(RtfImport::isRichText(bytes), expected);
 }
 
 void RtfTextTest::syntax_data()
@@ -322,6 +284,6 @@ void RtfTextTest::realWriters_data()
             << QByteArray("{\\rtf1 a}}\x01" "b\x1f\t" "c") << "ab\tc";
 }
 
-QTEST_MAIN(RtfTextTest)
+QTEST_APPLESS_MAIN(RtfTextTest)
 
 #include "tst_rtf_text.moc"
