@@ -44,8 +44,14 @@ void RtfReader::read(QByteArrayView rtf)
 {
     RtfTokenizer tokenizer(rtf);
     tokenizer_ = &tokenizer;
-    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next())
+    // Each token made in place: assigning one from the next call would copy
+    // it through memory just written, which stalls.
+    for (;;) {
+        const RtfToken token = tokenizer.next();
+        if (token.kind == RtfToken::Kind::End)
+            break;
         handle(token);
+    }
     finish();
     tokenizer_ = nullptr;
 }
@@ -118,20 +124,19 @@ void RtfReader::bodyText(QByteArrayView bytes)
         return;
     }
     dropHighSurrogate();
-    if (isAscii(bytes)) {
-        runs_.addAscii(bytes, state().format);
-        return;
-    }
-    if (codePage() != CodePage::Gbk) {
-        collect(bytes);
-        return;
-    }
     // Collecting and decoding would cost several times as much.
-    qsizetype read = 0;
-    char16_t *const out = runs_.extend(bytes.size(), state().format);
-    runs_.keep(RtfTextDecoder::decodeGbkPairs(bytes, out, read), bytes.size());
-    if (read < bytes.size())
-        collect(bytes.sliced(read));
+    if (codePage() == CodePage::Gbk) {
+        qsizetype read = 0;
+        bool lineBreaks = false;
+        char16_t *const out = runs_.extend(bytes.size(), state().format);
+        runs_.keep(RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks), bytes.size(), lineBreaks);
+        if (read < bytes.size())
+            collect(bytes.sliced(read));
+    } else if (isAscii(bytes)) {
+        runs_.addAscii(bytes, state().format);
+    } else {
+        collect(bytes);
+    }
 }
 
 void RtfReader::collect(QByteArrayView bytes)

@@ -93,14 +93,10 @@ char16_t *RtfRunBuilder::extend(qsizetype count, const RtfTextFormat &format)
     return m_run.extend(count);
 }
 
-void RtfRunBuilder::keep(qsizetype written, qsizetype extended)
+void RtfRunBuilder::keep(qsizetype written, qsizetype extended, bool lineBreaks)
 {
     Q_ASSERT(written <= extended);
-    char16_t *const end = m_run.data() + m_run.size();
-    unsigned breaks = 0;
-    for (const char16_t *c = end - extended; c < end - extended + written; ++c)
-        breaks |= unsigned(breaksParagraph(*c));
-    m_runMayBreak |= breaks != 0;
+    m_runMayBreak |= lineBreaks;
     m_run.truncate(m_run.size() - (extended - written));
     flushWhenFull();
 }

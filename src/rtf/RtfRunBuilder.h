@@ -33,9 +33,9 @@ public:
     void addCharacter(char16_t c, const RtfTextFormat &format);
     void addText(QStringView text, const RtfTextFormat &format);
     // Room for `count` units in `format`, for a decoder to write into; it
-    // then gives back what it did not use with keep().
+    // then keeps what it wrote, saying whether that may hold CR or LF.
     char16_t *extend(qsizetype count, const RtfTextFormat &format);
-    void keep(qsizetype written, qsizetype extended);
+    void keep(qsizetype written, qsizetype extended, bool lineBreaks);
 
     // Ends the paragraph; a pending cell separator is dropped.
     void endParagraph(Qt::Alignment alignment);

@@ -49,13 +49,15 @@ QStringView RtfTextDecoder::decode(size_t count, int codePage)
     return m_decoded;
 }
 
-qsizetype RtfTextDecoder::decodeGbkPairs(QByteArrayView bytes, char16_t *out, qsizetype &read)
+qsizetype RtfTextDecoder::decodeGbkPairs(QByteArrayView bytes, char16_t *out, qsizetype &read, bool &lineBreaks)
 {
     qsizetype written = 0;
     qsizetype i = 0;
+    unsigned breaks = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
+            breaks |= unsigned(c == '\r') | unsigned(c == '\n');
             out[written++] = c;
             ++i;
             continue;
@@ -67,5 +69,6 @@ qsizetype RtfTextDecoder::decodeGbkPairs(QByteArrayView bytes, char16_t *out, qs
         i += 2;
     }
     read = i;
+    lineBreaks = breaks != 0;
     return written;
 }

@@ -23,8 +23,9 @@ public:
 
     // Code page 936's ASCII and whole pairs, which make most Chinese rich
     // text, written to `out` (room for bytes.size() units); `read` tells
-    // how far they go, the rest needs collecting.
-    static qsizetype decodeGbkPairs(QByteArrayView bytes, char16_t *out, qsizetype &read);
+    // how far they go, the rest needs collecting, and `lineBreaks` whether
+    // they hold CR or LF.
+    static qsizetype decodeGbkPairs(QByteArrayView bytes, char16_t *out, qsizetype &read, bool &lineBreaks);
 
     // Kept across braces: some writers put each half of a pair in a group
     // of its own.

@@ -154,11 +154,12 @@ inline const char *textEnd(const char *p, const char *end)
     return p;
 }
 
-// Whether the text goes on past `p`, where raw text ends: across CR, LF
-// or NUL, or with an escape, whose backslash must be there.
+// Whether the text may go on past `p`, where raw text ends: across CR, LF
+// or NUL, or with what starts an escape; the escape's digits are checked
+// as it is read.
 inline bool continuesText(const char *p, const char *end)
 {
-    return *p == '\r' || *p == '\n' || *p == '\0' || escapedByte(p, end) >= 0;
+    return *p == '\r' || *p == '\n' || *p == '\0' || (*p == '\\' && end - p > 1 && p[1] == '\'');
 }
 
 } // namespace RtfLexis
@@ -295,3 +296,4 @@ inline bool RtfTokenizer::readControl(RtfToken &token, const char *&p) const
     token.data = QByteArrayView(p - 1, 1);
     return true;
 }
+
