@@ -1,8 +1,10 @@
 // Rich text, as a data file's: what a read-only view copies after loading it
 // must be the text the reader gives, character for character, as a user
-// who copies the code expects. A difference is a finding, as a crash is.
+// who copies the code expects; and where the reference reading covers the
+// input, both must be its text. A difference is a finding, as a crash is.
 // Input that is no rich text is left out of the corpus.
 #include "FuzzApplication.h"
+#include "ReferenceReader.h"
 #include "codeview/CodeView.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfSink.h"
@@ -56,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString copied = QApplication::clipboard()->text();
     if (copied != read.text) {
         std::fprintf(stderr, "read:   %s\ncopied: %s\n", qPrintable(read.text), qPrintable(copied));
+        std::abort();
+    }
+    const std::optional<QString> reference = referenceText(bytes);
+    if (reference && *reference != read.text) {
+        std::fprintf(stderr, "read:      %s\nreference: %s\n", qPrintable(read.text), qPrintable(*reference));
         std::abort();
     }
     return 0;
