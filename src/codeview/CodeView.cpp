@@ -77,9 +77,13 @@ void CodeView::showSnippet(QByteArray bytes)
     // end, and putting it back makes the view lay out three screens of text
     // to repaint where it was. So the cursor waits at the top, before a
     // stand-in character that the text goes in after, and that goes last.
-    QTextCursor(document).insertText(QStringLiteral(" "));
+    QTextCursor edit(document);
+    edit.insertText(QStringLiteral(" "));
     // New content shows from its top, whatever the old one was scrolled to.
     setTextCursor(QTextCursor(document));
+    // The formats come within the snippet's edit, so that the layout finds
+    // them when the edit ends and it catches up.
+    edit.beginEditBlock();
     // Formats in an editable document move along with edits; a read-only
     // view spares its document their cost.
     const TextFormats::Placement placement =
@@ -87,6 +91,7 @@ void CodeView::showSnippet(QByteArray bytes)
     LoadedSnippet snippet = buildSnippet(std::move(bytes), *document, placement);
     if (m_layoutFormats)
         m_layoutFormats->setFormats(std::move(snippet.formats), std::move(snippet.continuations));
+    edit.endEditBlock();
     document->setUndoRedoEnabled(true);
     // A scroll bar the text brought narrows the viewport of a hidden view
     // only now.
