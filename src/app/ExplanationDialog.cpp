@@ -1,6 +1,7 @@
 #include "app/ExplanationDialog.h"
 
 #include "app/ErrorBox.h"
+#include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 
@@ -31,7 +32,7 @@ Failure ExplanationDialog::loadExplanations()
 {
     const QStringList files = EffectCatalogue::explanationFiles(classicView->firstLine(), buttonView->firstLine());
     for (const QString &file : files) {
-        if (Failure failure = explanationView->loadFromFile(file))
+        if (Failure failure = showSnippetFile(*explanationView, file))
             return failure;
     }
     return std::nullopt;

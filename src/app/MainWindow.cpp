@@ -6,6 +6,7 @@
 #include "app/ExplanationDialog.h"
 #include "app/FormLook.h"
 #include "app/MenuBarStyle.h"
+#include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 #include "system/LogonStart.h"
@@ -260,7 +261,7 @@ void MainWindow::showEffect(int number)
 {
     const EffectEntry &effect = EffectCatalogue::entry(number);
     CodeView *view = effect.category == EffectCategory::Classic ? classicView : buttonView;
-    if (const Failure failure = view->loadFromFile(QString::fromUtf8(effect.snippetFile)))
+    if (const Failure failure = showSnippetFile(*view, QString::fromUtf8(effect.snippetFile)))
         ErrorBox::show(*failure);
 }
 
