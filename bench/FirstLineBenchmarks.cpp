@@ -17,10 +17,7 @@ void firstLine(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype
 {
     CodeView view(CodeView::ReadOnly);
     view.resize(529, 233);
-    if (const Failure failure = view.loadFromFile(files.path(kind, size))) {
-        state.SkipWithError(failure->toStdString().c_str());
-        return;
-    }
+    view.showSnippet(files.sample(kind, size).bytes);
     for (auto _ : state) {
         const Stopwatch stopwatch;
         benchmark::DoNotOptimize(view.firstLine());

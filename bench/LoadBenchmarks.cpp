@@ -38,23 +38,24 @@ void measureLoads(benchmark::State &state, Load load)
     }
 }
 
-bool showsText(const QString &path, const QString &text)
+bool showsText(const Sample &sample)
 {
     const std::unique_ptr<CodeView> view = shownView();
-    return !view->loadFromFile(path) && view->toPlainText() == text;
+    view->showSnippet(sample.bytes);
+    return view->toPlainText() == sample.text;
 }
 
 // Each side loads once untimed first, which also brings the heap to the
 // size the timed loads need.
-void loadFromFile(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)
+void load(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)
 {
-    const QString path = files.path(kind, size);
-    // The floor shows this text, so the file must yield exactly it.
-    if (!showsText(path, files.sample(kind, size).text)) {
-        state.SkipWithError("the file does not show the text it was generated from");
+    const Sample &sample = files.sample(kind, size);
+    // The floor shows this text, so the bytes must yield exactly it.
+    if (!showsText(sample)) {
+        state.SkipWithError("the bytes do not show the text they were generated from");
         return;
     }
-    measureLoads(state, [&](CodeView &view) { (void)view.loadFromFile(path); });
+    measureLoads(state, [&](CodeView &view) { view.showSnippet(sample.bytes); });
 }
 
 void setPlainTextFloor(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)
@@ -68,7 +69,7 @@ void registerPair(SampleFiles &files, const char *name, Kind kind, qsizetype siz
                   int repetitions)
 {
     const std::string prefix(name);
-    for (auto *benchmark : {benchmark::RegisterBenchmark((prefix + "/loadFromFile").c_str(), loadFromFile,
+    for (auto *benchmark : {benchmark::RegisterBenchmark((prefix + "/load").c_str(), load,
                                                          std::ref(files), kind, size),
                             benchmark::RegisterBenchmark((prefix + "/setPlainText_floor").c_str(),
                                                          setPlainTextFloor, std::ref(files), kind, size)}) {

@@ -10,11 +10,11 @@
 #include "ProcessMemory.h"
 
 #include "codeview/CodeView.h"
+#include "document/SnippetFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <cstdio>
 #include <malloc.h>
@@ -24,29 +24,28 @@ namespace {
 qint64 residentBefore = 0;
 qint64 mappedBefore = 0;
 
+// As the program loads a file, reading included: its bytes are part of the
+// peak.
 void load(CodeView &view, const QString &path)
 {
-    if (const Failure failure = view.loadFromFile(path))
-        qFatal("%s", qPrintable(*failure));
+    SnippetFile file = loadSnippetFile(path);
+    if (file.failure)
+        qFatal("%s", qPrintable(*file.failure));
+    view.showSnippet(std::move(file.bytes));
     view.viewport()->repaint();
 }
 
 // Fonts, converters and the layout machinery come up on the first loads of
 // each kind; they are no cost of the file measured.
-bool warmUp(CodeView &view)
+void warmUp(CodeView &view)
 {
-    const QTemporaryDir dir;
     const QByteArray rich("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
                           "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par next}");
     const QByteArray plain("\xd7\xd4\xb6\xaf\r\n<meta>\r\n");
     for (const QByteArray &bytes : {rich, plain}) {
-        QFile file(dir.filePath(QStringLiteral("warm-up")));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return false;
-        file.close();
-        load(view, file.fileName());
+        view.showSnippet(bytes);
+        view.viewport()->repaint();
     }
-    return true;
 }
 
 } // namespace
@@ -66,8 +65,7 @@ int main(int argc, char *argv[])
     view.resize(529, 233);
     view.show();
     QCoreApplication::processEvents();
-    if (!warmUp(view))
-        return 1;
+    warmUp(view);
     QCoreApplication::processEvents();
     malloc_trim(0);
     residentBefore = ProcessMemory::resident();

@@ -5,7 +5,7 @@
 #include "SampleFiles.h"
 #include "SummaryReporter.h"
 
-#include "codeview/CodeView.h"
+#include "document/SnippetFile.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -16,18 +16,18 @@
 namespace {
 
 // A load's bound per byte; the share that any file takes comes on top.
-constexpr double MemoryPerByte = CodeView::MemoryPerByte;
+constexpr double MemoryPerByte = SnippetFile::MemoryPerByte;
 
 std::vector<SummaryReporter::Figure> figures()
 {
     std::vector<SummaryReporter::Figure> list{
-        {"rtf 1 MB: loadFromFile / setPlainText of its text", {"rtf_1MB/loadFromFile", {}},
+        {"rtf 1 MB: load / setPlainText of its text", {"rtf_1MB/load", {}},
          {"rtf_1MB/setPlainText_floor", {}}, 2.0},
-        {"rtf 10 MB: loadFromFile / setPlainText of its text", {"rtf_10MB/loadFromFile", {}},
+        {"rtf 10 MB: load / setPlainText of its text", {"rtf_10MB/load", {}},
          {"rtf_10MB/setPlainText_floor", {}}, 2.0},
-        {"gbk 10 MB: loadFromFile / setPlainText of its text", {"gbk_10MB/loadFromFile", {}},
+        {"gbk 10 MB: load / setPlainText of its text", {"gbk_10MB/load", {}},
          {"gbk_10MB/setPlainText_floor", {}}, 1.2},
-        {"rtf 10 MB: loadFromFile / unrtf --text", {"rtf_10MB/loadFromFile", {}},
+        {"rtf 10 MB: load / unrtf --text", {"rtf_10MB/load", {}},
          {"rtf_10MB/unrtf_text_peer", {}}, 1.0},
         {"firstLine: gbk 10 MB / gbk 1 KB", {"firstLine/gbk_10MB", {}}, {"firstLine/gbk_1KB", {}}, 2.0},
         {"firstLine: rtf 10 MB / rtf 1 KB", {"firstLine/rtf_10MB", {}}, {"firstLine/rtf_1KB", {}}, 2.0},

@@ -1,36 +1,30 @@
 #include "FuzzApplication.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <cstdlib>
 
 namespace {
 
 QApplication *application = nullptr;
-QTemporaryDir *scratch = nullptr;
 
 // Run by the exit() that ends libFuzzer's run, before the leak check: the
 // toolkit releases its font caches, fontconfig's patterns with them, only
 // with the application.
 void destroyFuzzApplication()
 {
-    delete scratch;
     delete application;
 }
 
 } // namespace
 
-QString startFuzzApplication(char *program, const QString &fileName)
+void startFuzzApplication(char *program)
 {
     // Qt takes its own options out of the arguments; libFuzzer's must stay.
     static int qtArgc = 1;
     static char *qtArgv[] = {program, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     application = new QApplication(qtArgc, qtArgv);
-    scratch = new QTemporaryDir;
-    if (!scratch->isValid())
-        std::abort();
     // Exit handlers run in reverse order of their making, and the toolkit's
     // font globals register theirs on first use: text laid out now makes
     // them outlive the application, which needs them to free its fonts.
@@ -41,5 +35,4 @@ QString startFuzzApplication(char *program, const QString &fileName)
         (void)text.viewport()->grab();
     }
     std::atexit(destroyFuzzApplication);
-    return scratch->filePath(fileName);
 }

@@ -2,6 +2,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/ObjectNames.h"
+#include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 
@@ -32,7 +33,7 @@ Failure ExplanationDialog::loadExplanations()
 {
     const QStringList files = EffectCatalogue::explanationFiles(m_classicView->firstLine(), m_buttonView->firstLine());
     for (const QString &file : files) {
-        if (Failure failure = m_explanationView->loadFromFile(file))
+        if (Failure failure = showSnippetFile(*m_explanationView, file))
             return failure;
     }
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "app/FormFont.h"
 #include "app/MenuBarStyle.h"
 #include "app/ObjectNames.h"
+#include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 #include "system/LogonStart.h"
@@ -257,7 +258,7 @@ void MainWindow::showEffect(int number)
 {
     const EffectEntry &effect = EffectCatalogue::entry(number);
     CodeView *view = effect.category == EffectCategory::Classic ? m_classicView : m_buttonView;
-    if (const Failure failure = view->loadFromFile(QString::fromUtf8(effect.snippetFile)))
+    if (const Failure failure = showSnippetFile(*view, QString::fromUtf8(effect.snippetFile)))
         ErrorBox::show(*failure);
 }
 

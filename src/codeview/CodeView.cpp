@@ -1,12 +1,9 @@
 #include "codeview/CodeView.h"
 
 #include "codeview/LayoutFormats.h"
-#include "codeview/ParagraphLimits.h"
 
-#include "text/PlainText.h"
-#include "system/FileContent.h"
-#include "system/MemoryRoom.h"
-#include "rtf/RtfImport.h"
+#include "document/ParagraphLimits.h"
+#include "document/Snippet.h"
 
 #include <QCoreApplication>
 #include <QContextMenuEvent>
@@ -23,29 +20,6 @@ namespace {
 
 constexpr qsizetype firstLineBytes = 4096;
 
-QString plainText(QByteArrayView bytes)
-{
-    QString text = PlainText::decode(bytes);
-    // CR LF and a lone CR end lines as LF does; one pass, in place.
-    qsizetype from = text.indexOf(u'\r');
-    if (from < 0)
-        return text;
-    char16_t *const data = reinterpret_cast<char16_t *>(text.data());
-    const qsizetype size = text.size();
-    qsizetype to = from;
-    for (; from < size; ++from) {
-        if (data[from] != u'\r') {
-            data[to++] = data[from];
-            continue;
-        }
-        data[to++] = u'\n';
-        if (from + 1 < size && data[from + 1] == u'\n')
-            ++from;
-    }
-    text.truncate(to);
-    return text;
-}
-
 // Cuts the text where its code page 936 form would pass the byte limit.
 QString limitedToBytes(const QString &text)
 {
@@ -56,16 +30,6 @@ QString limitedToBytes(const QString &text)
             return text.left(i > 0 && text.at(i - 1).isHighSurrogate() ? i - 1 : i);
     }
     return text;
-}
-
-// Exactly the one character: deleting the character after the cursor would
-// take marks that combine with it along, and find them by laying out the
-// whole paragraph, however long.
-void removeStandIn(QTextCursor &edit)
-{
-    edit.setPosition(0);
-    edit.setPosition(1, QTextCursor::KeepAnchor);
-    edit.removeSelectedText();
 }
 
 } // namespace
@@ -98,23 +62,8 @@ CodeView::CodeView(Mode mode, QWidget *parent)
     setPalette(colours);
 }
 
-Failure CodeView::loadFromFile(const QString &path)
+void CodeView::showSnippet(QByteArray bytes)
 {
-    Result<FileContent> file = FileContent::open(path);
-    if (!file)
-        return file.error();
-    // Refused before anything is replaced, so that the view stays as it was.
-    if (const Failure refused = MemoryRoom::checkRoomFor(memoryForLoad(std::min(file->size(), FileContent::MaxSize))))
-        return refused;
-    Result<QByteArray> read = file->readAll();
-    if (!read) {
-        // What the view showed is gone once the file opened: loading had
-        // begun to replace it.
-        clear();
-        return read.error();
-    }
-    QByteArray bytes = std::move(*read);
-
     // Handing the view a new document, or a new width, makes it visit every
     // paragraph; it takes its width while it holds little.
     takePendingResize();
@@ -132,35 +81,21 @@ Failure CodeView::loadFromFile(const QString &path)
     edit.insertText(QStringLiteral(" "));
     // New content shows from its top, whatever the old one was scrolled to.
     setTextCursor(QTextCursor(document));
-    // One edit, so that the view catches up once, and only after long
-    // paragraphs are split: it lays a paragraph that an edit changed alone
-    // out at once, however long.
+    // The formats come within the snippet's edit, so that the layout finds
+    // them when the edit ends and it catches up.
     edit.beginEditBlock();
-    if (RtfImport::isRichText(bytes)) {
-        // Formats in an editable document move along with edits; a
-        // read-only view spares its document their cost.
-        const TextFormats::Placement placement =
-                m_layoutFormats ? TextFormats::WithoutCharacterFormats : TextFormats::WithCharacterFormats;
-        TextFormats rich = RtfImport::read(bytes, edit, placement);
-        bytes = QByteArray();
-        removeStandIn(edit);
-        std::vector<int> continuations = ParagraphLimits::splitLongParagraphs(*document);
-        if (m_layoutFormats)
-            m_layoutFormats->setFormats(std::move(rich), std::move(continuations));
-    } else {
-        QString text = plainText(std::exchange(bytes, {}));
-        ParagraphLimits::groupLines(text);
-        // The document holds its own copy; this one goes at once.
-        edit.insertText(std::exchange(text, {}));
-        removeStandIn(edit);
-        ParagraphLimits::splitLongParagraphs(*document);
-    }
+    // Formats in an editable document move along with edits; a read-only
+    // view spares its document their cost.
+    const TextFormats::Placement placement =
+            m_layoutFormats ? TextFormats::WithoutCharacterFormats : TextFormats::WithCharacterFormats;
+    LoadedSnippet snippet = buildSnippet(std::move(bytes), *document, placement);
+    if (m_layoutFormats)
+        m_layoutFormats->setFormats(std::move(snippet.formats), std::move(snippet.continuations));
     edit.endEditBlock();
     document->setUndoRedoEnabled(true);
     // A scroll bar the text brought narrows the viewport of a hidden view
     // only now.
     takePendingResize();
-    return std::nullopt;
 }
 
 // A view on a tab never shown yet has not taken its width. The view sizes

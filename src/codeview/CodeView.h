@@ -1,7 +1,6 @@
 #pragma once
 
-#include "system/Result.h"
-
+#include <QByteArray>
 #include <QPlainTextEdit>
 
 class LayoutFormats;
@@ -17,21 +16,12 @@ class CodeView : public QPlainTextEdit
 public:
     enum Mode { ReadOnly, Editable };
 
-    // The most memory a load of a file of `bytes` takes at its peak,
-    // whatever the file's shape, in address space as in memory used: a
-    // share per byte and what the paragraphs of their own and the shown
-    // screen take in any file. The memory benchmark shows where loads stand.
-    // A file that needs more than the process can get is refused.
-    static constexpr qint64 MemoryPerByte = 12;
-    static constexpr qint64 memoryForLoad(qint64 bytes) { return MemoryPerByte * bytes + (qint64(64) << 20); }
-
     // A read-only view still lets the user select and copy, by mouse and keys.
     explicit CodeView(Mode mode, QWidget *parent = nullptr);
 
-    // Replaces the content with the file's. Fails when the file cannot be
-    // opened or needs more memory than there is (the content stays) or
-    // cannot be read (the view is emptied).
-    [[nodiscard]] Failure loadFromFile(const QString &path);
+    // Replaces the content with the snippet that the bytes of a data file
+    // make, shown from its top.
+    void showSnippet(QByteArray bytes);
 
     // The first line as displayed, wrapped at the view's width, without its
     // line break and at most 4,096 bytes in code page 936.
@@ -53,6 +43,6 @@ private:
     QString selectedCode() const;
 
     QMenu *m_popupMenu = nullptr;
-    // Read-only views only; see loadFromFile.
+    // Read-only views only; see showSnippet.
     LayoutFormats *m_layoutFormats = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtf/TextFormats.h"
+#include "document/TextFormats.h"
 
 #include <QPlainTextDocumentLayout>
 #include <vector>

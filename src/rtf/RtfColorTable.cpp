@@ -10,7 +10,7 @@ constexpr size_t MaxColors = 65536;
 
 } // namespace
 
-std::optional<QRgb> RtfColorTable::find(int index) const
+std::optional<quint32> RtfColorTable::find(int index) const
 {
     if (index < 0 || size_t(index) >= colors_.size())
         return std::nullopt;
@@ -41,7 +41,7 @@ void RtfColorTable::addText(QStringView text)
         if (c != u';')
             continue;
         if (colors_.size() < MaxColors)
-            colors_.push_back(hasComponent_ ? qRgb(red_, green_, blue_) : 0);
+            colors_.push_back(hasComponent_ ? 0xFF000000u | quint32(red_) << 16 | quint32(green_) << 8 | quint32(blue_) : 0);
         red_ = green_ = blue_ = 0;
         hasComponent_ = false;
     }

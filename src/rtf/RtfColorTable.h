@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QRgb>
+#include <QtGlobal>
 #include <QStringView>
 #include <optional>
 #include <vector>
 
-// The colours of a \colortbl. An entry without components is "auto";
-// entries past a limit are left out.
+// The colours of a \colortbl, opaque ARGB as QRgb holds it. An entry
+// without components is "auto"; entries past a limit are left out.
 class RtfColorTable
 {
 public:
     // nullopt for an index outside the table; 0, transparent, for auto.
-    std::optional<QRgb> find(int index) const;
+    std::optional<quint32> find(int index) const;
 
     void setRed(int value);
     void setGreen(int value);
@@ -20,7 +20,7 @@ public:
     void addText(QStringView text);
 
 private:
-    std::vector<QRgb> colors_;
+    std::vector<quint32> colors_;
     int red_ = 0;
     int green_ = 0;
     int blue_ = 0;

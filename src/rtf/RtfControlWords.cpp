@@ -263,12 +263,55 @@ static_assert(std::adjacent_find(words.begin(), words.end(),
                                  [](const Entry &a, const Entry &b) { return a.name >= b.name; })
               == words.end());
 
+// A file has a control word every few characters: they are looked up in
+// an open-addressed hash table rather than searched for.
+constexpr size_t TableSize = 1024;
+static_assert(TableSize >= 2 * words.size());
+
+constexpr size_t hashOf(std::string_view name)
+{
+    size_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash % TableSize;
+}
+
+// Indexes into `words`, -1 for a free slot.
+constexpr std::array<short, TableSize> wordAt = [] {
+    std::array<short, TableSize> table{};
+    table.fill(-1);
+    for (size_t word = 0; word < words.size(); ++word) {
+        size_t slot = hashOf(words[word].name);
+        while (table[slot] >= 0)
+            slot = (slot + 1) % TableSize;
+        table[slot] = short(word);
+    }
+    return table;
+}();
+
+// Inline rather than through memcmp, whose call costs more than these few
+// letters.
+bool same(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const RtfControlWord *RtfControlWords::find(QByteArrayView name)
 {
     const std::string_view key(name.data(), size_t(name.size()));
-    const auto found = std::lower_bound(words.begin(), words.end(), key,
-                                        [](const Entry &entry, std::string_view k) { return entry.name < k; });
-    return found != words.end() && found->name == key ? &found->word : nullptr;
+    for (size_t slot = hashOf(key);; slot = (slot + 1) % TableSize) {
+        const short word = wordAt[slot];
+        if (word < 0)
+            return nullptr;
+        if (same(words[size_t(word)].name, key))
+            return &words[size_t(word)].word;
+    }
 }

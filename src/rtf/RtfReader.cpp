@@ -1,7 +1,6 @@
 #include "rtf/RtfReader.h"
 
 #include "text/CodePage.h"
-#include "rtf/RtfSink.h"
 #include "rtf/RtfTokenizer.h"
 
 #include <algorithm>
@@ -15,9 +14,7 @@ using Destination = RtfGroupState::Destination;
 // Word's largest font size, 1638 points.
 constexpr int MaxHalfPoints = 3276;
 
-// Text goes on to the sink in pieces of about this many characters, so
-// that the reader holds little more than the document it builds.
-constexpr qsizetype ChunkSize = qsizetype(1) << 16;
+constexpr qsizetype ChunkSize = RtfRunBuilder::ChunkSize;
 
 constexpr char16_t ParagraphBreak = u'\u2029';
 constexpr char16_t Replacement = u'\uFFFD';
@@ -36,162 +33,27 @@ bool isBlank(QByteArrayView bytes)
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-// No code page has a byte below '0' inside a character, so a text can be
-// decoded in parts cut after such a byte.
-bool endsCharacter(char c)
-{
-    return static_cast<unsigned char>(c) < '0';
-}
-
-// A document takes these for paragraph breaks, and CR LF for a single one,
-// which would move every run after them. Without branches, as it runs for
-// every character that comes alone.
-bool breaksParagraph(char16_t c)
-{
-    return unsigned(c == u'\n') | unsigned(c == u'\r') | unsigned((c & 0xFFFE) == 0xFDD0)
-            | unsigned(c == ParagraphBreak);
-}
-
 } // namespace
 
-// A high surrogate that no low one follows is replaced. Checked for every
-// character: mostly there is none.
-inline void RtfReader::dropHighSurrogate()
-{
-    if (highSurrogate_ != 0)
-        replaceHighSurrogate();
-}
-
-// Ends the run when the format changed; a pending cell separator goes first.
-// Called for every character: mostly none of that is due.
-inline void RtfReader::startRun()
-{
-    // Comparing formats for every character would cost more than the rest.
-    if (formatTouched_ || cellPending_ || run_.empty())
-        beginRun();
-}
-
-void RtfReader::beginRun()
-{
-    const RtfTextFormat &format = state().format;
-    if (std::exchange(formatTouched_, false) && !run_.empty() && !(format == runFormat_))
-        flushRun();
-    if (run_.empty())
-        runFormat_ = format;
-    if (std::exchange(cellPending_, false))
-        run_.push(u'\t');
-}
-
-RtfReader::RtfReader(RtfSink &sink, Path path)
-    : sink_(sink)
-    , path_(path)
-    , run_(2 * ChunkSize)
+RtfReader::RtfReader(RtfSink &sink)
+    : runs_(sink)
 {
 }
 
 void RtfReader::read(QByteArrayView rtf)
 {
     RtfTokenizer tokenizer(rtf);
+    tokenizer_ = &tokenizer;
+    // Each token made in place: assigning one from the next call would copy
+    // it through memory just written, which stalls.
     for (;;) {
-        if (path_ == Path::Shortcut && readsPlainBody())
-            readBody(tokenizer);
         const RtfToken token = tokenizer.next();
         if (token.kind == RtfToken::Kind::End)
             break;
         handle(token);
     }
     finish();
-}
-
-// Where the rest of the state cannot change what text, \'hh and \uN do.
-bool RtfReader::readsPlainBody() const
-{
-    return !stack_.empty() && !closed_ && fallback_ == 0 && !star_ && !groupStart_
-            && state().destination == Destination::Body;
-}
-
-// Text, \'hh and \uN make most of a body. Read here, without tokens, they
-// cost a fraction of what they would; at anything else the tokens go on.
-void RtfReader::readBody(RtfTokenizer &tokenizer)
-{
-    const QByteArrayView rest = tokenizer.rest();
-    const char *p = rest.data();
-    const char *const end = p + rest.size();
-    const bool gbk = codePage() == CodePage::Gbk;
-    while (p < end) {
-        const char c = *p;
-        if (c == '\\') {
-            if (const int lead = RtfLexis::escapedByte(p, end); lead >= 0) {
-                // A whole character decodes at once, where no bytes wait.
-                const int trail = gbk && bytes_.empty() ? RtfLexis::escapedByte(p + 4, end) : -1;
-                const char16_t pair = trail >= 0 ? CodePage::gbkPair(uchar(lead), uchar(trail)) : 0;
-                if (pair != 0) {
-                    bodyCharacter(pair);
-                    p += 8;
-                } else {
-                    byte(uchar(lead));
-                    p += 4;
-                }
-                continue;
-            }
-            // A fallback left to skip is the tokens' to count.
-            if (!readUnicodeEscape(p, end) || fallback_ > 0)
-                break;
-            continue;
-        }
-        if (c == '{' || c == '}')
-            break;
-        if (c == '\r' || c == '\n' || c == '\0') {
-            ++p;
-            continue;
-        }
-        const char *const textEnd = RtfLexis::textEnd(p, end);
-        const QByteArrayView piece(p, textEnd - p);
-        if (piece.size() < ChunkSize)
-            bodyText(piece);
-        else
-            text(piece);
-        p = textEnd;
-    }
-    tokenizer.skip(p - rest.data());
-}
-
-// Reads \uN at `p` and the fallback after it, as far as the fallback is
-// text or \'hh; false, with `p` as it was, where no \uN starts.
-bool RtfReader::readUnicodeEscape(const char *&p, const char *end)
-{
-    const char *q = p + 1;
-    int value = 0;
-    if (end - q < 2 || *q != 'u' || !RtfLexis::readNumber(++q, end, value))
-        return false;
-    if (q < end && *q == ' ')
-        ++q;
-    flushBytes();
-    unicodeEscape(value);
-    while (fallback_ > 0 && q < end) {
-        if (*q == '\r' || *q == '\n' || *q == '\0') {
-            ++q;
-        } else if (!RtfLexis::endsText(*q)) {
-            q += skipFallback(RtfLexis::textEnd(q, std::min(end, q + fallback_)) - q);
-        } else if (RtfLexis::escapedByte(q, end) >= 0) {
-            skipFallback(1);
-            q += 4;
-        } else {
-            break;
-        }
-    }
-    p = q;
-    return true;
-}
-
-// Takes up to `units` of what follows \uN for its fallback; gives how many
-// it took. Characters, escapes, control words and binary data are a unit
-// each.
-qsizetype RtfReader::skipFallback(qsizetype units)
-{
-    const qsizetype skipped = std::min<qsizetype>(fallback_, units);
-    fallback_ -= int(skipped);
-    return skipped;
+    tokenizer_ = nullptr;
 }
 
 void RtfReader::handle(const RtfToken &token)
@@ -208,17 +70,8 @@ void RtfReader::handle(const RtfToken &token)
     }
     const bool starred = std::exchange(star_, false);
     const bool groupStart = std::exchange(groupStart_, false);
-    const bool brace = token.kind == Kind::GroupOpen || token.kind == Kind::GroupClose;
-    if (brace)
-        fallback_ = 0;
     if (token.kind == Kind::Text) {
-        text(token.data.sliced(skipFallback(token.data.size())));
-        return;
-    }
-    if (!brace && skipFallback(1) > 0)
-        return;
-    if (token.kind == Kind::Byte) {
-        byte(token.byte);
+        text(token.data);
         return;
     }
 
@@ -239,101 +92,69 @@ void RtfReader::handle(const RtfToken &token)
     case Kind::Binary: // never text
     case Kind::End:
     case Kind::Text:
-    case Kind::Byte:
         break;
     }
 }
 
 void RtfReader::text(QByteArrayView bytes)
 {
-    if (state().destination == Destination::Skipped)
+    const Destination destination = state().destination;
+    if (destination == Destination::Skipped)
         return;
-    for (qsizetype at = 0; at < bytes.size(); at += ChunkSize)
-        textPiece(bytes.sliced(at, std::min(ChunkSize, bytes.size() - at)));
+    for (qsizetype at = 0; at < bytes.size(); at += ChunkSize) {
+        const QByteArrayView piece = bytes.sliced(at, std::min(ChunkSize, bytes.size() - at));
+        if (destination == Destination::Body) {
+            bodyText(piece);
+        } else if (decoder_.hasBytes() || !isAscii(piece)) {
+            collect(piece);
+        } else {
+            dropHighSurrogate();
+            route(QString::fromLatin1(piece));
+        }
+    }
 }
 
-void RtfReader::textPiece(QByteArrayView bytes)
-{
-    if (state().destination == Destination::Body) {
-        bodyText(bytes);
-        return;
-    }
-    if (!bytes_.empty() || !isAscii(bytes)) {
-        collect(bytes);
-        return;
-    }
-    dropHighSurrogate();
-    route(QString::fromLatin1(bytes));
-}
-
-// Text never holds a backslash, and the rest of ASCII reads the same in
-// every code page; only a pending lead byte, or a byte past ASCII, needs the
-// bytes collected. Checked while copying, as most text is ASCII.
+// ASCII reads the same in every code page; only a pending lead byte, or a
+// byte past ASCII, needs the bytes collected.
 void RtfReader::bodyText(QByteArrayView bytes)
 {
     // The Symbol font's letters are Greek.
-    if (!bytes_.empty() || state().codePage == CodePage::Symbol) {
+    if (decoder_.hasBytes() || state().codePage == CodePage::Symbol) {
         collect(bytes);
         return;
     }
     dropHighSurrogate();
-    startRun();
-    const qsizetype size = run_.size();
-    char16_t *const out = run_.extend(bytes.size());
-    unsigned char all = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        all |= c;
-        out[i] = c;
-    }
-    if (all >= 0x80) {
-        run_.truncate(size);
+    // Collecting and decoding would cost several times as much.
+    if (codePage() == CodePage::Gbk) {
+        qsizetype read = 0;
+        bool lineBreaks = false;
+        char16_t *const out = runs_.extend(bytes.size(), state().format);
+        runs_.keep(RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks), bytes.size(), lineBreaks);
+        if (read < bytes.size())
+            collect(bytes.sliced(read));
+    } else if (isAscii(bytes)) {
+        runs_.addAscii(bytes, state().format);
+    } else {
         collect(bytes);
-    } else if (run_.size() >= ChunkSize) {
-        flushRun();
     }
-}
-
-void RtfReader::byte(unsigned char value)
-{
-    // NUL is no text, and no code page has it inside a character.
-    if (value != 0 && state().destination != Destination::Skipped)
-        collect(QByteArrayView(reinterpret_cast<const char *>(&value), 1));
 }
 
 void RtfReader::collect(QByteArrayView bytes)
 {
-    const size_t collected = bytes_.size();
-    bytes_.append(bytes.data(), size_t(bytes.size()));
-    for (size_t end = bytes_.size(); end > collected; --end) {
-        if (endsCharacter(bytes_[end - 1])) {
-            complete_ = end;
-            break;
-        }
-    }
-    // A long text is decoded as it comes, so that it is not held twice.
-    if (bytes_.size() >= size_t(ChunkSize) && complete_ > 0)
-        decodeBytes(complete_);
+    if (decoder_.collect(bytes))
+        routeDecoded(decoder_.decodeComplete(codePage()));
 }
 
-// Decodes the first `count` collected bytes and passes their text on.
-void RtfReader::decodeBytes(size_t count)
+void RtfReader::flushBytes()
 {
-    Q_ASSERT(count <= bytes_.size());
-    const QByteArrayView bytes(bytes_.data(), qsizetype(count));
+    if (decoder_.hasBytes())
+        routeDecoded(decoder_.decodeAll(codePage()));
+}
+
+void RtfReader::routeDecoded(QStringView text)
+{
     dropHighSurrogate();
-    if (state().destination == Destination::Body) {
-        decoded_.clear();
-        CodePage::decode(bytes, codePage(), decoded_);
-        addBodyText(decoded_);
-    } else {
-        route(CodePage::decode(bytes, codePage()));
-    }
-    if (count == bytes_.size())
-        bytes_.clear();
-    else
-        bytes_.erase(0, count);
-    complete_ = 0;
+    route(text);
 }
 
 void RtfReader::openGroup()
@@ -353,7 +174,7 @@ void RtfReader::openGroup()
 
 void RtfReader::closeGroup()
 {
-    formatTouched_ = true;
+    runs_.formatChanged();
     if (overflow_ > 0) {
         --overflow_;
         return;
@@ -361,9 +182,9 @@ void RtfReader::closeGroup()
     // The outermost state stays, for the last paragraph's alignment and for
     // any text after a stray brace.
     if (stack_.size() == 1) {
-        flushRun();
+        runs_.flush();
+        runs_.leaveDocument();
         closed_ = true;
-        tail_ = true;
         return;
     }
 
@@ -479,7 +300,7 @@ void RtfReader::destination(Action action)
 
 void RtfReader::toggle(Action action, bool on)
 {
-    formatTouched_ = true;
+    runs_.formatChanged();
     RtfTextFormat &format = state().format;
     switch (action) {
     case Action::Bold:
@@ -501,7 +322,7 @@ void RtfReader::toggle(Action action, bool on)
 
 void RtfReader::flag(Action action)
 {
-    formatTouched_ = true;
+    runs_.formatChanged();
     RtfGroupState &current = state();
     const bool body = current.destination == Destination::Body;
     switch (action) {
@@ -532,7 +353,7 @@ void RtfReader::flag(Action action)
     case Action::Cell:
         // The tab goes in only when another cell follows in the row.
         if (body)
-            cellPending_ = true;
+            runs_.separateCell();
         break;
     case Action::Row:
         if (body)
@@ -559,7 +380,7 @@ void RtfReader::flag(Action action)
 void RtfReader::value(Action action, int parameter)
 {
     if (action != Action::Unicode)
-        formatTouched_ = true;
+        runs_.formatChanged();
     RtfGroupState &current = state();
     const bool fontTable = current.destination == Destination::FontTable;
     const bool colorTable = current.destination == Destination::ColorTable;
@@ -576,13 +397,13 @@ void RtfReader::value(Action action, int parameter)
     case Action::Foreground:
         if (parameter == 0)
             current.format.foreground = 0;
-        else if (const std::optional<QRgb> color = colors_.find(parameter))
+        else if (const std::optional<quint32> color = colors_.find(parameter))
             current.format.foreground = *color;
         break;
     case Action::Background:
         if (parameter == 0)
             current.format.background = 0;
-        else if (const std::optional<QRgb> color = colors_.find(parameter))
+        else if (const std::optional<quint32> color = colors_.find(parameter))
             current.format.background = *color;
         break;
     case Action::UnicodeSkip:
@@ -634,7 +455,7 @@ void RtfReader::value(Action action, int parameter)
 void RtfReader::unicodeEscape(int value)
 {
     unicode(value);
-    fallback_ = state().unicodeSkip;
+    tokenizer_->skipUnits(state().unicodeSkip);
 }
 
 // \uN is a signed 16-bit unit; characters past the first plane come as a
@@ -646,11 +467,11 @@ void RtfReader::unicode(int value)
     const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
     if (QChar::isHighSurrogate(unit)) {
         dropHighSurrogate();
-        highSurrogate_ = unit;
+        decoder_.holdHighSurrogate(unit);
         return;
     }
     if (QChar::isLowSurrogate(unit)) {
-        const char16_t pair[2] = {std::exchange(highSurrogate_, 0), unit};
+        const char16_t pair[2] = {decoder_.takeHighSurrogate(), unit};
         if (pair[0] != 0)
             route(QStringView(pair, 2));
         else
@@ -667,46 +488,30 @@ void RtfReader::character(char16_t c)
     if (c == ParagraphBreak) {
         if (body)
             endParagraph();
-    } else if (body) {
-        bodyCharacter(c);
-    } else {
-        deliver(QStringView(&c, 1));
+        return;
     }
-}
-
-void RtfReader::bodyCharacter(char16_t c)
-{
     dropHighSurrogate();
-    startRun();
-    run_.push(c);
-    runMayBreak_ |= breaksParagraph(c);
-    if (run_.size() >= ChunkSize)
-        flushRun();
+    if (body)
+        runs_.addCharacter(c, state().format);
+    else
+        route(QStringView(&c, 1));
 }
 
-void RtfReader::flushBytes()
+// A high surrogate that no low one follows is replaced. Checked before
+// every text: mostly there is none.
+void RtfReader::dropHighSurrogate()
 {
-    if (!bytes_.empty())
-        decodeBytes(bytes_.size());
-}
-
-void RtfReader::replaceHighSurrogate()
-{
-    highSurrogate_ = 0;
-    route(QStringView(&Replacement, 1));
-}
-
-void RtfReader::deliver(QStringView text)
-{
-    dropHighSurrogate();
-    route(text);
+    if (decoder_.hasHighSurrogate()) {
+        decoder_.takeHighSurrogate();
+        route(QStringView(&Replacement, 1));
+    }
 }
 
 void RtfReader::route(QStringView text)
 {
     switch (state().destination) {
     case Destination::Body:
-        addBodyText(text);
+        runs_.addText(text, state().format);
         break;
     case Destination::FontTable:
         fonts_.addText(text);
@@ -719,80 +524,21 @@ void RtfReader::route(QStringView text)
     }
 }
 
-// Longer text goes on in parts, which never part a surrogate pair.
-void RtfReader::addBodyText(QStringView text)
-{
-    startRun();
-    runMayBreak_ = true;
-    while (!text.isEmpty()) {
-        // Flushed at ChunkSize, so that there is room for more than a pair.
-        Q_ASSERT(run_.size() < ChunkSize);
-        qsizetype part = std::min(text.size(), run_.room());
-        if (part < text.size() && part > 0 && text[part - 1].isHighSurrogate())
-            --part;
-        std::copy_n(text.utf16(), part, run_.extend(part));
-        text = text.sliced(part);
-        if (run_.size() >= ChunkSize)
-            flushRun();
-    }
-}
-
-void RtfReader::flushRun()
-{
-    if (run_.empty())
-        return;
-    if (std::exchange(runMayBreak_, false))
-        breakLines();
-    if (tail_)
-        dropControls();
-    sink_.addText(run_.view(), runFormat_);
-    run_.clear();
-}
-
-// Paragraph breaks inside text become line breaks, which copy the same.
-void RtfReader::breakLines()
-{
-    // In place: what is written never passes what is read.
-    char16_t *const units = run_.data();
-    const qsizetype size = run_.size();
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = units[i];
-        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n')
-            continue;
-        units[out++] = breaksParagraph(c) ? char16_t(QChar::LineSeparator) : c;
-    }
-    run_.truncate(out);
-}
-
-// Past the last brace the rest of the file may be anything; its control
-// characters would show as boxes. Line breaks are U+2028 by now.
-void RtfReader::dropControls()
-{
-    const auto end = std::remove_if(run_.data(), run_.data() + run_.size(), [](char16_t c) {
-        return c < 0x20 && c != u'\t';
-    });
-    run_.truncate(end - run_.data());
-}
-
 void RtfReader::endParagraph()
 {
     dropHighSurrogate();
-    cellPending_ = false;
-    flushRun();
-    sink_.endParagraph(state().alignment);
+    runs_.endParagraph(state().alignment);
 }
 
 void RtfReader::finish()
 {
     if (stack_.empty()) {
-        sink_.finish({});
+        runs_.finish({});
         return;
     }
     flushBytes();
     dropHighSurrogate();
-    flushRun();
-    sink_.finish(state().alignment);
+    runs_.finish(state().alignment);
 }
 
 // An unknown font number leaves the current font as it is.

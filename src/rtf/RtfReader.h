@@ -4,14 +4,13 @@
 #include "rtf/RtfControlWords.h"
 #include "rtf/RtfFontTable.h"
 #include "rtf/RtfGroupState.h"
-#include "rtf/RtfTextFormat.h"
-#include "rtf/UnitBuffer.h"
+#include "rtf/RtfRunBuilder.h"
+#include "rtf/RtfTextDecoder.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <optional>
-#include <string>
 #include <vector>
 
 class RtfSink;
@@ -20,6 +19,8 @@ struct RtfToken;
 
 // Reads rich text into a sink: groups and the state they scope,
 // destinations, code pages, Unicode escapes and the font and colour tables.
+// The tokenizer reads the bytes, the decoder turns text into characters and
+// the run builder gathers them for the sink.
 class RtfReader
 {
 public:
@@ -27,12 +28,7 @@ public:
     // nesting costs no memory per level.
     static constexpr int MaxDepth = 1000;
 
-    // Body text, \'hh and \uN make most of a file; the shortcut reads them
-    // without tokens. Tests read by tokens only too, to see that the two
-    // give the same.
-    enum class Path { Shortcut, TokensOnly };
-
-    explicit RtfReader(RtfSink &sink, Path path = Path::Shortcut);
+    explicit RtfReader(RtfSink &sink);
 
     // Reads to the end of the input, then finishes the sink. A brace that
     // closes the outermost group before the end is taken for a stray one,
@@ -40,17 +36,8 @@ public:
     void read(QByteArrayView rtf);
 
 private:
-    bool readsPlainBody() const;
-    void readBody(RtfTokenizer &tokenizer);
-    bool readUnicodeEscape(const char *&p, const char *end);
-    qsizetype skipFallback(qsizetype units);
+    // Dispatch: each token, then each control word by its kind.
     void handle(const RtfToken &token);
-    void text(QByteArrayView bytes);
-    void textPiece(QByteArrayView bytes);
-    void bodyText(QByteArrayView bytes);
-    void byte(unsigned char value);
-    void collect(QByteArrayView bytes);
-    void decodeBytes(size_t count);
     void openGroup();
     void closeGroup();
     void controlWord(const RtfToken &token, bool starred);
@@ -61,19 +48,15 @@ private:
     void value(RtfControlWord::Action action, int parameter);
     void unicodeEscape(int value);
     void unicode(int value);
+    // Text, by destination.
+    void text(QByteArrayView bytes);
+    void bodyText(QByteArrayView bytes);
     void character(char16_t c);
-    void bodyCharacter(char16_t c);
+    void collect(QByteArrayView bytes);
     void flushBytes();
+    void routeDecoded(QStringView text);
     void dropHighSurrogate();
-    void replaceHighSurrogate();
-    void deliver(QStringView text);
     void route(QStringView text);
-    void addBodyText(QStringView text);
-    void startRun();
-    void beginRun();
-    void flushRun();
-    void breakLines();
-    void dropControls();
     void endParagraph();
     void finish();
     void selectFont(RtfGroupState &state, int number) const;
@@ -90,28 +73,14 @@ private:
         return stack_.back();
     }
 
-    RtfSink &sink_;
-    const Path path_;
+    RtfTokenizer *tokenizer_ = nullptr; // while read runs
     std::vector<RtfGroupState> stack_;
     qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
     bool closed_ = false;    // the outermost group closed, nothing but blanks since
-    bool tail_ = false;      // past the outermost group's closing brace
-    int fallback_ = 0;       // units after \uN still to skip; only skipFallback takes them
     bool star_ = false;      // the group starts with \*
     bool groupStart_ = false; // nothing read since the last '{'
-    std::string bytes_;      // collected so that double-byte characters decode whole
-    size_t complete_ = 0;    // of them, those up to the last character's end
-    // Kept across braces: some writers put each half of a pair in a group
-    // of its own.
-    char16_t highSurrogate_ = 0;
-    bool cellPending_ = false;
-    // Flushed once it holds ChunkSize units; twice that leaves room for any
-    // one piece of text added before.
-    UnitBuffer run_;
-    bool runMayBreak_ = false; // the run may hold characters breakLines replaces
-    std::u16string decoded_;
-    RtfTextFormat runFormat_;
-    bool formatTouched_ = false; // the format may differ from the run's
+    RtfTextDecoder decoder_;
+    RtfRunBuilder runs_;
     RtfFontTable fonts_;
     RtfColorTable colors_;
     std::optional<int> ansiCodePage_;

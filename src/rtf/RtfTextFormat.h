@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QRgb>
+#include <QtGlobal>
 
 class QString;
 
@@ -17,10 +17,10 @@ struct RtfTextFormat
     bool italic = false;
     bool underline = false;
     bool strike = false;
-    // Opaque when set; 0, transparent, means not set. Plain numbers, as
-    // formats are compared for every run.
-    QRgb foreground = 0;
-    QRgb background = 0;
+    // ARGB as QRgb holds it: opaque when set; 0, transparent, means not
+    // set. Plain numbers, as formats are compared for every run.
+    quint32 foreground = 0;
+    quint32 background = 0;
 
     bool operator==(const RtfTextFormat &) const = default;
 };

@@ -2,7 +2,8 @@
 
 #include <QByteArrayView>
 
-// One lexical piece of rich text. Views point into the tokenizer's input.
+// One lexical piece of rich text. Views point into the tokenizer's input or
+// buffer and hold until the next call to the tokenizer.
 struct RtfToken
 {
     enum class Kind {
@@ -11,14 +12,14 @@ struct RtfToken
         GroupClose,
         ControlWord,   // data: the letters; parameter when hasParameter
         ControlSymbol, // data: the one character after the backslash
-        Text,          // data: raw bytes, CR, LF and NUL already left out
-        Byte,          // byte: the value of a \'hh escape
-        Binary,        // data: the raw bytes of \binN
+        // data: the bytes of raw text and \'hh escapes, in order; CR, LF and
+        // NUL left out
+        Text,
+        Binary, // data: the raw bytes of \binN
     };
 
     Kind kind = Kind::End;
     QByteArrayView data;
     int parameter = 0;
     bool hasParameter = false;
-    unsigned char byte = 0;
 };

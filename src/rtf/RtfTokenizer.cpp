@@ -15,3 +15,30 @@ void RtfTokenizer::readBinary(RtfToken &token, const char *&p) const
     token.data = QByteArrayView(p, length);
     p += length;
 }
+
+void RtfTokenizer::skipUnits(qsizetype units)
+{
+    const char *const begin = input_.data();
+    const char *const end = begin + input_.size();
+    const char *p = begin + pos_;
+    while (units > 0 && p < end) {
+        const char c = *p;
+        if (c == '{' || c == '}')
+            break;
+        if (c == '\r' || c == '\n' || c == '\0') {
+            ++p;
+        } else if (RtfLexis::escapedByte(p, end) >= 0) {
+            p += 4;
+            --units;
+        } else if (c == '\\') {
+            RtfToken skipped;
+            if (readControl(skipped, p))
+                --units;
+        } else {
+            const char *const stop = RtfLexis::textEnd(p, p + std::min<qsizetype>(units, end - p));
+            units -= stop - p;
+            p = stop;
+        }
+    }
+    pos_ = p - begin;
+}

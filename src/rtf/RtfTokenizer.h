@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Splits rich-text bytes into tokens. Never reads past the input and never
 // fails: a broken escape is dropped and reading goes on after it.
@@ -13,25 +17,33 @@ class RtfTokenizer
 {
 public:
     static constexpr int MaxWordLength = 32;
+    // Text parted by escapes or line breaks comes in tokens of at most this
+    // many bytes; the reader reads text in pieces of this size anyway.
+    static constexpr qsizetype MaxMixedText = qsizetype(1) << 16;
 
     explicit RtfTokenizer(QByteArrayView input);
 
     // Kind::End once the input is used up, and on every call after that.
     RtfToken next();
 
-    // The input not read yet, for a reader that reads plain stretches of it
-    // itself and then skips them.
-    QByteArrayView rest() const { return input_.sliced(pos_); }
-    void skip(qsizetype count) { pos_ += count; }
+    // Passes over what follows \uN for readers without it: `units` text
+    // bytes, \'hh escapes, control words and symbols, \binN with its data
+    // counting one each. A brace ends the fallback early and stays unread.
+    void skipUnits(qsizetype units);
 
 private:
     // Each reads on from `p`, a backslash for readControl, and leaves `p`
     // after what it read.
     bool readControl(RtfToken &token, const char *&p) const;
     void readBinary(RtfToken &token, const char *&p) const;
+    // Text from `p` on, where escapes or CR, LF or NUL part it, into
+    // mixed_ from `out` on; leaves `out` after what it wrote.
+    const char *readMixedText(const char *p, const char *end, char *&out);
 
     QByteArrayView input_;
     qsizetype pos_ = 0;
+    // A text token's bytes where they are not one stretch of the input.
+    std::unique_ptr<char[]> mixed_;
 };
 
 // What bytes are, in the tokenizer's terms.
@@ -81,7 +93,7 @@ inline bool endsText(char c)
 // The value of the escape \'hh at `p`, or -1 where there is none.
 inline int escapedByte(const char *p, const char *end)
 {
-    if (end - p < 4 || p[1] != '\'')
+    if (end - p < 4 || p[0] != '\\' || p[1] != '\'')
         return -1;
     const int high = hexValue(p[2]);
     const int low = hexValue(p[3]);
@@ -115,12 +127,39 @@ inline bool readNumber(const char *&p, const char *end, int &value)
     return true;
 }
 
-// Where the text starting at `p` ends.
+// Where the text starting at `p` ends. Sixteen bytes at a time where the
+// machine can, as text is most of the input.
 inline const char *textEnd(const char *p, const char *end)
 {
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i ends = _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, cr))),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, nul)));
+        if (const int mask = _mm_movemask_epi8(ends))
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
     while (p < end && !endsText(*p))
         ++p;
     return p;
+}
+
+// Whether the text may go on past `p`, where raw text ends: across CR, LF
+// or NUL, or with what starts an escape; the escape's digits are checked
+// as it is read.
+inline bool continuesText(const char *p, const char *end)
+{
+    return *p == '\r' || *p == '\n' || *p == '\0' || (*p == '\\' && end - p > 1 && p[1] == '\'');
 }
 
 } // namespace RtfLexis
@@ -143,30 +182,82 @@ inline RtfToken RtfTokenizer::next()
             token.kind = RtfToken::Kind::GroupClose;
             pos_ = p + 1 - begin;
             return token;
-        case '\\': {
-            const bool read = readControl(token, p);
-            pos_ = p - begin;
-            if (read)
-                return token;
-            break;
-        }
         case '\r':
         case '\n':
         case '\0':
             ++p;
             break;
+        case '\\':
+            if (RtfLexis::escapedByte(p, end) < 0) {
+                const bool read = readControl(token, p);
+                pos_ = p - begin;
+                if (read)
+                    return token;
+                break;
+            }
+            [[fallthrough]];
         default: {
             const char *const start = p;
             p = RtfLexis::textEnd(p, end);
-            token.kind = RtfToken::Kind::Text;
-            token.data = QByteArrayView(start, p - start);
+            // Most text is one stretch of the input, which the token views.
+            if (p == end || !RtfLexis::continuesText(p, end)) {
+                token.kind = RtfToken::Kind::Text;
+                token.data = QByteArrayView(start, p - start);
+                pos_ = p - begin;
+                return token;
+            }
+            // A stretch longer than a mixed token would hold goes alone.
+            if (p - start >= MaxMixedText) {
+                token.kind = RtfToken::Kind::Text;
+                token.data = QByteArrayView(start, p - start);
+                pos_ = p - begin;
+                return token;
+            }
+            if (!mixed_)
+                mixed_.reset(new char[size_t(MaxMixedText)]);
+            char *out = std::copy(start, p, mixed_.get());
+            p = readMixedText(p, end, out);
             pos_ = p - begin;
-            return token;
+            // Escaped NUL bytes alone make no text.
+            if (out != mixed_.get()) {
+                token.kind = RtfToken::Kind::Text;
+                token.data = QByteArrayView(mixed_.get(), out - mixed_.get());
+                return token;
+            }
+            break;
         }
         }
     }
     pos_ = p - begin;
     return token;
+}
+
+inline const char *RtfTokenizer::readMixedText(const char *p, const char *end, char *&out)
+{
+    char *const limit = mixed_.get() + MaxMixedText;
+    while (p < end) {
+        const char c = *p;
+        if (c == '\r' || c == '\n' || c == '\0') {
+            ++p;
+        } else if (c == '\\') {
+            const int value = RtfLexis::escapedByte(p, end);
+            if (value < 0 || out == limit)
+                break;
+            // NUL is no text, and no code page has it inside a character.
+            if (value != 0)
+                *out++ = char(value);
+            p += 4;
+        } else if (c == '{' || c == '}') {
+            break;
+        } else {
+            const char *const stop = RtfLexis::textEnd(p, p + std::min(end - p, limit - out));
+            if (stop == p)
+                break;
+            out = std::copy(p, stop, out);
+            p = stop;
+        }
+    }
+    return p;
 }
 
 inline bool RtfTokenizer::readControl(RtfToken &token, const char *&p) const
@@ -188,20 +279,16 @@ inline bool RtfTokenizer::readControl(RtfToken &token, const char *&p) const
         token.hasParameter = RtfLexis::readNumber(p, end, token.parameter);
         if (p < end && *p == ' ')
             ++p;
-        if (token.data == "bin")
+        if (token.data.size() == 3 && start[0] == 'b' && start[1] == 'i' && start[2] == 'n')
             readBinary(token, p);
         return true;
     }
 
+    // A valid escape is text, read as such; this one is broken. Drop the
+    // backslash and quote, read on after them.
     if (c == '\'') {
-        const int value = RtfLexis::escapedByte(p - 1, end);
-        // Not an escape: drop the backslash and quote, read on after them.
-        p += value < 0 ? 1 : 3;
-        if (value < 0)
-            return false;
-        token.kind = RtfToken::Kind::Byte;
-        token.byte = static_cast<unsigned char>(value);
-        return true;
+        ++p;
+        return false;
     }
 
     ++p;
@@ -209,3 +296,4 @@ inline bool RtfTokenizer::readControl(RtfToken &token, const char *&p) const
     token.data = QByteArrayView(p - 1, 1);
     return true;
 }
+

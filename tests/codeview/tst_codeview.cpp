@@ -1,19 +1,15 @@
-#include "Fixture.h"
 #include "codeview/CodeView.h"
-#include "codeview/ParagraphLimits.h"
+#include "document/ParagraphLimits.h"
 
 #include "ShownFormats.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <sys/stat.h>
 
 namespace {
 
@@ -31,7 +27,6 @@ class CodeViewTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void loadsPlainText_data();
     void loadsPlainText();
     void loadsRichText();
@@ -43,32 +38,19 @@ private slots:
     void firstParagraphKeepsItsAlignment_data();
     void firstParagraphKeepsItsAlignment();
     void readOnlyShowsAlignment();
-    void reloadPicksUpChanges();
     void newContentShowsFromItsTop_data();
     void newContentShowsFromItsTop();
     void firstLineFollowsTheWrap();
     void firstLineOfAViewNeverShown();
     void firstLineIsCappedInBytes_data();
     void firstLineIsCappedInBytes();
-    void missingFileKeepsTheContent();
-    void unreadableFileEmptiesTheView_data();
-    void unreadableFileEmptiesTheView();
     void copyPlacesPlainTextAndKeepsSelection();
     void leadingMarksAreKept_data();
     void leadingMarksAreKept();
     void readOnlySurvivesALoad();
     void loadIsNoEditToUndo_data();
     void loadIsNoEditToUndo();
-
-private:
-    QTemporaryDir m_dir;
 };
-
-void CodeViewTest::init()
-{
-    QVERIFY(m_dir.isValid());
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-}
 
 void CodeViewTest::loadsPlainText_data()
 {
@@ -95,9 +77,8 @@ void CodeViewTest::loadsPlainText()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(QString, firstLine);
-    QVERIFY(Fixture::writeFile(QStringLiteral("snippet.nls"), bytes));
     CodeView view(CodeView::Editable);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("snippet.nls")), QString());
+    view.showSnippet(bytes);
     QCOMPARE(view.toPlainText(), text);
     QCOMPARE(view.firstLine(), firstLine);
 }
@@ -106,11 +87,9 @@ void CodeViewTest::loadsRichText()
 {
     // A GBK character split over two escapes, a \u character with its
     // fallback skipped, and bold.
-    QVERIFY(Fixture::writeFile(QStringLiteral("rich.hlp"),
-                               "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n"
-                               "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par\r\nnext}"));
     CodeView view(CodeView::Editable);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("rich.hlp")), QString());
+    view.showSnippet("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\r\n"
+                     "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par\r\nnext}");
     QCOMPARE(view.toPlainText(), QStringLiteral("自动\nnext"));
     QCOMPARE(view.firstLine(), QStringLiteral("自动"));
     QTextCursor cursor(view.document());
@@ -122,9 +101,8 @@ void CodeViewTest::loadsRichText()
 
 void CodeViewTest::braceAloneIsNoRichText()
 {
-    QVERIFY(Fixture::writeFile(QStringLiteral("style.nls"), "{color: red}\r\n"));
     CodeView view(CodeView::Editable);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("style.nls")), QString());
+    view.showSnippet("{color: red}\r\n");
     QCOMPARE(view.toPlainText(), QStringLiteral("{color: red}\n"));
 }
 
@@ -162,11 +140,10 @@ void CodeViewTest::readOnlyShowsTheSameFormats_data()
 void CodeViewTest::readOnlyShowsTheSameFormats()
 {
     QFETCH(QByteArray, rtf);
-    QVERIFY(Fixture::writeFile(QStringLiteral("rich.hlp"), rtf));
     CodeView editable(CodeView::Editable);
     CodeView readOnly(CodeView::ReadOnly);
-    QCOMPARE(Fixture::loadFailure(editable, QStringLiteral("rich.hlp")), QString());
-    QCOMPARE(Fixture::loadFailure(readOnly, QStringLiteral("rich.hlp")), QString());
+    editable.showSnippet(rtf);
+    readOnly.showSnippet(rtf);
     QCOMPARE(readOnly.toPlainText(), editable.toPlainText());
     const QStringList shown = shownFormats(*editable.document());
     QVERIFY(shown.filter(QStringLiteral("bold ")).size() > 0);
@@ -182,13 +159,11 @@ void CodeViewTest::firstLineWrapsAtTheShownSize()
 {
     QFETCH(int, mode);
     const QByteArray words = QByteArray("word ").repeated(60);
-    QVERIFY(Fixture::writeFile(QStringLiteral("small.hlp"), "{\\rtf1\\fs16 " + words + "\\par next}"));
-    QVERIFY(Fixture::writeFile(QStringLiteral("big.hlp"), "{\\rtf1\\fs48 " + words + "\\par next}"));
     CodeView view{CodeView::Mode(mode)};
     view.resize(300, 100);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("small.hlp")), QString());
+    view.showSnippet("{\\rtf1\\fs16 " + words + "\\par next}");
     const QString small = view.firstLine();
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("big.hlp")), QString());
+    view.showSnippet("{\\rtf1\\fs48 " + words + "\\par next}");
     const QString big = view.firstLine();
     QVERIFY2(!big.isEmpty() && big.size() * 2 < small.size(), qPrintable(big + u'/' + small));
 }
@@ -201,9 +176,8 @@ void CodeViewTest::firstParagraphKeepsItsAlignment_data()
 void CodeViewTest::firstParagraphKeepsItsAlignment()
 {
     QFETCH(int, mode);
-    QVERIFY(Fixture::writeFile(QStringLiteral("centred.hlp"), "{\\rtf1\\qc {\\b centred}\\par\\pard left}"));
     CodeView view{CodeView::Mode(mode)};
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("centred.hlp")), QString());
+    view.showSnippet("{\\rtf1\\qc {\\b centred}\\par\\pard left}");
     QCOMPARE(view.toPlainText(), QStringLiteral("centred\nleft"));
     QCOMPARE(view.document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
     QCOMPARE(view.document()->lastBlock().blockFormat().alignment(), Qt::AlignLeft);
@@ -213,11 +187,9 @@ void CodeViewTest::firstParagraphKeepsItsAlignment()
 // of its line.
 void CodeViewTest::readOnlyShowsAlignment()
 {
-    QVERIFY(Fixture::writeFile(QStringLiteral("aligned.hlp"),
-                               "{\\rtf1\\qc centred\\par\\qr right\\par\\pard left\\par\\qc\\pard again left}"));
     CodeView view(CodeView::ReadOnly);
     view.resize(400, 300);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("aligned.hlp")), QString());
+    view.showSnippet("{\\rtf1\\qc centred\\par\\qr right\\par\\pard left\\par\\qc\\pard again left}");
     const QList<qreal> wanted{0.5, 1, 0, 0};
     QTextBlock block = view.document()->firstBlock();
     for (const qreal share : wanted) {
@@ -231,18 +203,6 @@ void CodeViewTest::readOnlyShowsAlignment()
     }
 }
 
-void CodeViewTest::reloadPicksUpChanges()
-{
-    CodeView view(CodeView::Editable);
-    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "first\r\n"));
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
-    QCOMPARE(view.toPlainText(), QStringLiteral("first\n"));
-    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "second\r\n"));
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
-    QCOMPARE(view.toPlainText(), QStringLiteral("second\n"));
-}
-
 void CodeViewTest::newContentShowsFromItsTop_data()
 {
     QTest::addColumn<QByteArray>("next");
@@ -254,17 +214,15 @@ void CodeViewTest::newContentShowsFromItsTop_data()
 void CodeViewTest::newContentShowsFromItsTop()
 {
     QFETCH(QByteArray, next);
-    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), QByteArray("first\r\n").repeated(500)));
-    QVERIFY(Fixture::writeFile(QStringLiteral("b.nls"), next));
     CodeView view(CodeView::ReadOnly);
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
+    view.showSnippet(QByteArray("first\r\n").repeated(500));
     view.moveCursor(QTextCursor::End);
     QVERIFY(view.verticalScrollBar()->value() > 0);
 
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("b.nls")), QString());
+    view.showSnippet(next);
     QCOMPARE(view.verticalScrollBar()->value(), 0);
     QCOMPARE(view.textCursor().position(), 0);
     QVERIFY(!view.textCursor().hasSelection());
@@ -274,12 +232,11 @@ void CodeViewTest::newContentShowsFromItsTop()
 void CodeViewTest::firstLineFollowsTheWrap()
 {
     const QString words = QStringLiteral("word ").repeated(60);
-    QVERIFY(Fixture::writeFile(QStringLiteral("long.nls"), words.toLatin1() + "\r\nsecond"));
     CodeView view(CodeView::Editable);
     view.resize(200, 100);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("long.nls")), QString());
+    view.showSnippet(words.toLatin1() + "\r\nsecond");
     const QString first = view.firstLine();
     QVERIFY(!first.isEmpty());
     QVERIFY2(first.size() < 60, qPrintable(first));
@@ -291,11 +248,10 @@ void CodeViewTest::firstLineFollowsTheWrap()
 
 void CodeViewTest::firstLineOfAViewNeverShown()
 {
-    QVERIFY(Fixture::writeFile(QStringLiteral("long.nls"), QStringLiteral("word ").repeated(60).toLatin1()));
     QWidget hidden;
     CodeView view(CodeView::Editable, &hidden);
     view.setGeometry(0, 0, 200, 100);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("long.nls")), QString());
+    view.showSnippet(QStringLiteral("word ").repeated(60).toLatin1());
     QVERIFY(view.firstLine().size() < 60);
 }
 
@@ -320,42 +276,10 @@ void CodeViewTest::firstLineIsCappedInBytes()
     QCOMPARE(view.firstLine(), text.left(characters));
 }
 
-void CodeViewTest::missingFileKeepsTheContent()
-{
-    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "kept\r\n"));
-    CodeView view(CodeView::Editable);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("classic/missing.nls")),
-             QStringLiteral("Cannot open file \"%1/classic/missing.nls\". No such file or directory")
-                 .arg(QDir::currentPath()));
-    QCOMPARE(view.toPlainText(), QStringLiteral("kept\n"));
-}
-
-void CodeViewTest::unreadableFileEmptiesTheView_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::newRow("directory") << "folder.nls";
-    QTest::newRow("named pipe") << "pipe.nls";
-}
-
-void CodeViewTest::unreadableFileEmptiesTheView()
-{
-    QFETCH(QString, path);
-    QDir().mkdir(QStringLiteral("folder.nls"));
-    if (!QFile::exists(QStringLiteral("pipe.nls")))
-        QCOMPARE(::mkfifo("pipe.nls", 0600), 0);
-    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "old\r\n"));
-    CodeView view(CodeView::Editable);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
-    QCOMPARE(Fixture::loadFailure(view, path), QStringLiteral("Failed to Load Stream"));
-    QCOMPARE(view.toPlainText(), QString());
-}
-
 void CodeViewTest::copyPlacesPlainTextAndKeepsSelection()
 {
-    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "{\\rtf1 {\\b line one}\\par line two}"));
     CodeView view(CodeView::ReadOnly);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
+    view.showSnippet("{\\rtf1 {\\b line one}\\par line two}");
     QApplication::clipboard()->setText(QStringLiteral("before"));
     view.selectAll();
     view.copyToClipboard();
@@ -388,9 +312,8 @@ void CodeViewTest::leadingMarksAreKept()
     QFETCH(int, mode);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QVERIFY(Fixture::writeFile(QStringLiteral("marks.hlp"), bytes));
     CodeView view{CodeView::Mode(mode)};
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("marks.hlp")), QString());
+    view.showSnippet(bytes);
     QCOMPARE(view.toPlainText(), text);
     view.selectAll();
     view.copyToClipboard();
@@ -399,9 +322,8 @@ void CodeViewTest::leadingMarksAreKept()
 
 void CodeViewTest::readOnlySurvivesALoad()
 {
-    QVERIFY(Fixture::writeFile(QStringLiteral("a.nls"), "text\r\n"));
     CodeView view(CodeView::ReadOnly);
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
+    view.showSnippet("text\r\n");
     QVERIFY(view.isReadOnly());
     QVERIFY(view.textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QCOMPARE(view.font().pixelSize(), 13);
@@ -419,10 +341,9 @@ void CodeViewTest::loadIsNoEditToUndo_data()
 void CodeViewTest::loadIsNoEditToUndo()
 {
     QFETCH(QByteArray, bytes);
-    QVERIFY(Fixture::writeFile(QStringLiteral("a.hlp"), bytes));
     CodeView view(CodeView::Editable);
     view.setPlainText(QStringLiteral("before"));
-    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.hlp")), QString());
+    view.showSnippet(bytes);
     QTextDocument *document = view.document();
     QVERIFY(document->isUndoRedoEnabled());
     QVERIFY(!document->isUndoAvailable());

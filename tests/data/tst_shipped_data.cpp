@@ -2,7 +2,7 @@
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 #include "text/CodePage.h"
-#include "rtf/RtfImport.h"
+#include "document/RichText.h"
 
 #include "ShownFormats.h"
 
@@ -164,7 +164,7 @@ void ShippedDataTest::explanation()
     const QByteArray bytes = readData(entry.explanationFile);
     QVERIFY2(!bytes.isEmpty(), entry.explanationFile);
 
-    if (RtfImport::isRichText(bytes)) {
+    if (RichText::isRichText(bytes)) {
         // Every character outside ASCII is escaped, so the file reads the
         // same whatever code page opens it.
         QVERIFY(isAscii(bytes));
@@ -181,7 +181,7 @@ void ShippedDataTest::explanation()
     QCOMPARE(Fixture::loadFailure(view, dataPath(entry.explanationFile)), QString());
     QCOMPARE(view.firstLine(), QString::fromUtf8(entry.title));
 
-    if (RtfImport::isRichText(bytes)) {
+    if (RichText::isRichText(bytes)) {
         const Shown shown = boldAndMonospace(*view.document());
         QVERIFY2(shown.bold.contains(QString::fromUtf8(entry.title)), qPrintable(shown.bold));
         QVERIFY2(!shown.monospace.trimmed().isEmpty(), "no code in a fixed-pitch font");
@@ -197,7 +197,7 @@ void ShippedDataTest::richTextForms()
     bool unicode = false;
     for (const EffectEntry &entry : EffectCatalogue::entries()) {
         const QByteArray bytes = readData(entry.explanationFile);
-        if (!RtfImport::isRichText(bytes))
+        if (!RichText::isRichText(bytes))
             continue;
         ++rich;
         const QByteArray body = bytes.mid(bytes.indexOf("}}") + 2);

@@ -7,6 +7,7 @@
 //
 //   limited_load [--data] HEADROOM FILE...
 
+#include "app/SnippetLoading.h"
 #include "codeview/CodeView.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ int main(int argc, char *argv[])
         const rlimit limited {rlim_t(used + headroom), RLIM_INFINITY};
         if (used < 0 || ::setrlimit(resource, &limited) != 0)
             return 3;
-        const Failure failure = view.loadFromFile(QString::fromLocal8Bit(argv[i]));
+        const Failure failure = showSnippetFile(view, QString::fromLocal8Bit(argv[i]));
         // A view whose load broke off crashed at the next paint.
         view.viewport()->repaint();
         const rlimit lifted {RLIM_INFINITY, RLIM_INFINITY};

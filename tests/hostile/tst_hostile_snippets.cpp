@@ -3,8 +3,8 @@
 #include "ProgramWindows.h"
 #include "TestMain.h"
 #include "catalogue/EffectCatalogue.h"
-#include "codeview/ParagraphLimits.h"
-#include "rtf/ParagraphBudget.h"
+#include "document/ParagraphLimits.h"
+#include "document/ParagraphBudget.h"
 #include "system/FileContent.h"
 
 #include <QClipboard>
@@ -62,6 +62,8 @@ private slots:
     void contentIsShown();
     void everyShapeCopiesBackWhole_data();
     void everyShapeCopiesBackWhole();
+    void escapesAndFallbacksShowAndCopyAsRead_data();
+    void escapesAndFallbacksShowAndCopyAsRead();
     void unreadableFileShowsTheErrorBox_data();
     void unreadableFileShowsTheErrorBox();
     void pathOfTheCurrentDirectoryIsShownIntact_data();
@@ -169,6 +171,30 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QVERIFY(text.startsWith(firstLine));
     QVERIFY(!firstLine.isEmpty() || text.startsWith(u'\n'));
 
+    QApplication::clipboard()->clear();
+    windows.trigger("N1");
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QVERIFY(watcher.seen().isEmpty());
+}
+
+// Text right after an escape or a \uN is text, whatever it looks like.
+void HostileSnippetsTest::escapesAndFallbacksShowAndCopyAsRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quote and hex digits after an escape") << QByteArray(R"({\rtf1\ansicpg936 \'b0A'ab})") << "癆'ab";
+    QTest::newRow("group after a \\u") << QByteArray(R"({\rtf1\u24180{'ab}c})") << "年'abc";
+}
+
+void HostileSnippetsTest::escapesAndFallbacksShowAndCopyAsRead()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    QVERIFY(Fixture::writeFile(snippet, content));
+    ProgramWindows windows;
+    ModalWatcher watcher;
+    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QCOMPARE(windows.classicView()->toPlainText(), text);
     QApplication::clipboard()->clear();
     windows.trigger("N1");
     QCOMPARE(QApplication::clipboard()->text(), text);

@@ -1,5 +1,5 @@
 #include "Fixture.h"
-#include "codeview/CodeView.h"
+#include "document/SnippetFile.h"
 
 #include <QDir>
 #include <QProcess>
@@ -175,7 +175,7 @@ void MemoryLimitTest::everyShapeLoadsWithinTheBound()
     QFETCH(QByteArray, content);
     QFETCH(qint64, characters);
     QVERIFY(Fixture::writeFile(QStringLiteral("big.nls"), content));
-    QCOMPARE(loadWithHeadroom(limit, CodeView::memoryForLoad(FileSize), {QStringLiteral("big.nls")}),
+    QCOMPARE(loadWithHeadroom(limit, SnippetFile::memoryForLoad(FileSize), {QStringLiteral("big.nls")}),
              QStringLiteral("loaded %1\n").arg(characters));
 }
 
@@ -195,7 +195,7 @@ void MemoryLimitTest::loadTooBigIsRefusedAndTheViewKept()
     QVERIFY(Fixture::writeFile(QStringLiteral("big.nls"), filled({}, "x", {})));
     QVERIFY(Fixture::writeFile(QStringLiteral("next.nls"), "next\r\n"));
     const QString outOfMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));
-    QCOMPARE(loadWithHeadroom(limit, CodeView::memoryForLoad(FileSize) / 2,
+    QCOMPARE(loadWithHeadroom(limit, SnippetFile::memoryForLoad(FileSize) / 2,
                               {QStringLiteral("small.nls"), QStringLiteral("big.nls"),
                                              QStringLiteral("next.nls")}),
              QStringLiteral("loaded 5\nrefused %1, view kept\nloaded 5\n").arg(outOfMemory));
@@ -206,7 +206,7 @@ void MemoryLimitTest::loadTooBigIsRefusedAndTheViewKept()
 void MemoryLimitTest::loadTooBigForTheCgroupIsRefused()
 {
     // Room for the program and a small file, not for the big one.
-    const qint64 limit = CodeView::memoryForLoad(FileSize) - qint64(64 << 20);
+    const qint64 limit = SnippetFile::memoryForLoad(FileSize) - qint64(64 << 20);
     const ChildCgroup cgroup(limit);
     if (!cgroup.isValid())
         QSKIP("No memory cgroup can be made below this one here.");

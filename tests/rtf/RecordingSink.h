@@ -53,10 +53,29 @@ private:
     QString look_;
 };
 
-// The sink's entries after reading `rtf` by `path`.
-inline QStringList readBy(QByteArrayView rtf, RtfReader::Path path)
+// The text as a document would hold it, with paragraph breaks as '\n';
+// line breaks (U+2028) and no-break spaces stay as they are.
+class TextSink final : public RtfSink
+{
+public:
+    QString text;
+
+    void addText(QStringView piece, const RtfTextFormat &) override { text += piece; }
+    void endParagraph(Qt::Alignment) override { text += u'\n'; }
+    void finish(Qt::Alignment) override {}
+};
+
+inline QString readText(QByteArrayView rtf)
+{
+    TextSink sink;
+    RtfReader(sink).read(rtf);
+    return sink.text;
+}
+
+// The sink's entries after reading `rtf`.
+inline QStringList recorded(QByteArrayView rtf)
 {
     RecordingSink sink;
-    RtfReader(sink, path).read(rtf);
+    RtfReader(sink).read(rtf);
     return sink.entries;
 }

@@ -1,25 +1,8 @@
 #include "RecordingSink.h"
-#include "rtf/RtfImport.h"
 
 #include <QTest>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace {
-
-// The document's text with paragraph breaks as '\n'; line breaks (U+2028)
-// and no-break spaces stay as they are.
-QString readText(const QByteArray &rtf)
-{
-    QTextDocument document;
-    // One edit, as the view makes it: outside one, every format run would
-    // lay out its paragraph again.
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
-    RtfImport::read(rtf, edit, TextFormats::WithCharacterFormats);
-    edit.endEditBlock();
-    return document.toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-}
 
 // Keeps the NUL bytes inside a literal.
 template <size_t N>
@@ -41,8 +24,6 @@ class RtfTextTest : public QObject
     Q_OBJECT
 
 private slots:
-    void isRichText_data();
-    void isRichText();
     void syntax_data();
     void syntax() { checkText(); }
     void destinations_data();
@@ -67,27 +48,6 @@ void RtfTextTest::checkText()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(readText(rtf), expected);
-    QCOMPARE(readBy(rtf, RtfReader::Path::TokensOnly), readBy(rtf, RtfReader::Path::Shortcut));
-}
-
-void RtfTextTest::isRichText_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("expected");
-    QTest::newRow("rtf1") << QByteArray(R"({\rtf1\ansi x})") << true;
-    QTest::newRow("bare signature") << QByteArray(R"({\rtf)") << true;
-    QTest::newRow("CSS block") << QByteArray("{ color: red }") << false;
-    QTest::newRow("script block") << QByteArray("{\\n var x; }") << false;
-    QTest::newRow("leading blank") << QByteArray(R"( {\rtf1 x})") << false;
-    QTest::newRow("upper case") << QByteArray(R"({\RTF1 x})") << false;
-    QTest::newRow("empty") << QByteArray() << false;
-}
-
-void RtfTextTest::isRichText()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, expected);
-    QCOMPARE(RtfImport::isRichText(bytes), expected);
 }
 
 void RtfTextTest::syntax_data()
@@ -165,6 +125,8 @@ void RtfTextTest::codePages_data()
     QTest::newRow("first ansicpg counts") << QByteArray(R"({\rtf1\ansicpg936\ansicpg1252 \'d7\'d4})") << "自";
     QTest::newRow("pair split by a line break") << QByteArray("{\\rtf1\\ansicpg936 \\'d7\r\n\\'d4}") << "自";
     QTest::newRow("escaped lead, raw trail") << QByteArray(R"({\rtf1\ansicpg936 \'b0A})") << "癆";
+    QTest::newRow("quote and hex digits without a backslash")
+            << QByteArray(R"({\rtf1\ansicpg936 \'b0A'ab})") << "癆'ab";
     QTest::newRow("raw double bytes") << QByteArray("{\\rtf1\\ansicpg936 \xd7\xd4\xb6\xaf}") << "自动";
     QTest::newRow("lone lead byte at the end") << QByteArray(R"({\rtf1\ansicpg936 a\'d7})")
                                                << QStringLiteral("a\uFFFD");
@@ -198,6 +160,7 @@ void RtfTextTest::unicode_data()
     QTest::newRow("fallback of escapes and binary")
             << QByteArray(R"({\rtf1\uc3\u24180\'41\bin1 x\'42C})") << "年C";
     QTest::newRow("skipping stops at a group end") << QByteArray(R"({\rtf1\uc3{\u24180 a}b})") << "年b";
+    QTest::newRow("skipping stops at a group start") << QByteArray(R"({\rtf1\u24180{'ab}c})") << "年'abc";
     QTest::newRow("fallback after a line break") << QByteArray("{\\rtf1\\u24180\r\n?x}") << "年x";
     QTest::newRow("fallback past a paragraph") << QByteArray(R"({\rtf1\uc2\u24180?\par x})") << "年x";
     QTest::newRow("no number") << QByteArray(R"({\rtf1 a\u b\u-c})") << "ab-c";
@@ -321,6 +284,6 @@ void RtfTextTest::realWriters_data()
             << QByteArray("{\\rtf1 a}}\x01" "b\x1f\t" "c") << "ab\tc";
 }
 
-QTEST_MAIN(RtfTextTest)
+QTEST_APPLESS_MAIN(RtfTextTest)
 
 #include "tst_rtf_text.moc"

@@ -5,11 +5,11 @@
 
 namespace {
 
-// One line per token, e.g. "{", "w:fs24", "s:~", "t:abc", "x:d7", "b:xyz".
-QString describe(const QByteArray &input)
+// One line per token, e.g. "{", "w:fs24", "s:~", "t:abc", "b:xyz"; text
+// bytes past ASCII as Latin-1.
+QString describe(RtfTokenizer &tokenizer)
 {
     QStringList tokens;
-    RtfTokenizer tokenizer(input);
     for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next()) {
         const QString data = QString::fromLatin1(token.data.data(), token.data.size());
         switch (token.kind) {
@@ -29,9 +29,6 @@ QString describe(const QByteArray &input)
         case RtfToken::Kind::Text:
             tokens << QStringLiteral("t:") + data;
             break;
-        case RtfToken::Kind::Byte:
-            tokens << QStringLiteral("x:%1").arg(token.byte, 2, 16, QLatin1Char('0'));
-            break;
         case RtfToken::Kind::Binary:
             tokens << QStringLiteral("b:") + data;
             break;
@@ -40,6 +37,12 @@ QString describe(const QByteArray &input)
         }
     }
     return tokens.join(QLatin1Char('|'));
+}
+
+QString describe(const QByteArray &input)
+{
+    RtfTokenizer tokenizer(input);
+    return describe(tokenizer);
 }
 
 } // namespace
@@ -51,6 +54,8 @@ class RtfTokenizerTest : public QObject
 private slots:
     void tokens_data();
     void tokens();
+    void skipUnits_data();
+    void skipUnits();
     void endRepeats();
 };
 
@@ -77,13 +82,17 @@ void RtfTokenizerTest::tokens_data()
     QTest::newRow("control symbols") << QByteArray(R"(\\\{\}\~\-\_\*\:)") << "s:\\|s:{|s:}|s:~|s:-|s:_|s:*|s::";
     QTest::newRow("symbols take no delimiter") << QByteArray(R"(\~ x)") << "s:~|t: x";
     QTest::newRow("backslash before a line break") << QByteArray("a\\\nb") << "t:a|s:\n|t:b";
-    QTest::newRow("hex bytes, either case") << QByteArray(R"(\'d7\'D4x)") << "x:d7|x:d4|t:x";
+    QTest::newRow("hex bytes, either case") << QByteArray(R"(\'d7\'D4x)") << QString::fromLatin1("t:\xd7\xd4x");
     QTest::newRow("hex needs two digits") << QByteArray(R"(\'zz\'4)") << "t:zz|t:4";
+    QTest::newRow("escapes are text with the text around") << QByteArray(R"(a\'41b\'00c)") << "t:aAbc";
+    QTest::newRow("an escape needs its backslash") << QByteArray(R"(\'41'42)") << "t:A'42";
+    QTest::newRow("escape before a brace") << QByteArray(R"(\'41{'42})") << "t:A|{|t:'42|}";
+    QTest::newRow("escaped NUL alone") << QByteArray(R"(\'00\par)") << "w:par";
     QTest::newRow("hex cut off at the end") << QByteArray(R"(a\')") << "t:a";
     QTest::newRow("backslash at the end") << QByteArray("a\\") << "t:a";
 
     // Text
-    QTest::newRow("CR, LF and NUL are not text") << QByteArray("a\r\nb\0c\rd", 8) << "t:a|t:b|t:c|t:d";
+    QTest::newRow("CR, LF and NUL are not text") << QByteArray("a\r\nb\0c\rd", 8) << "t:abcd";
     QTest::newRow("text keeps high bytes") << QByteArray("\xd7\xd4 ok") << QString::fromLatin1("t:\xd7\xd4 ok");
 
     // Binary data
@@ -99,6 +108,35 @@ void RtfTokenizerTest::tokens()
     QFETCH(QByteArray, input);
     QFETCH(QString, expected);
     QCOMPARE(describe(input), expected);
+}
+
+// What a \\uN's fallback leaves: the input after the units.
+void RtfTokenizerTest::skipUnits_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("text bytes") << QByteArray("abc") << 2 << "t:c";
+    QTest::newRow("an escape is one unit") << QByteArray(R"(\'c4\'eax)") << 2 << "t:x";
+    QTest::newRow("a word with its parameter") << QByteArray(R"(\fs24 \b x)") << 2 << "t:x";
+    QTest::newRow("a symbol") << QByteArray(R"(\~x)") << 1 << "t:x";
+    QTest::newRow("binary data") << QByteArray(R"(\bin2 {}x)") << 1 << "t:x";
+    QTest::newRow("CR and LF are none") << QByteArray("\r\na\r\nb") << 1 << "t:b";
+    QTest::newRow("a group start ends it") << QByteArray(R"(a{'ab}c)") << 3 << "{|t:'ab|}|t:c";
+    QTest::newRow("a group end ends it") << QByteArray(R"(a}b)") << 3 << "}|t:b";
+    QTest::newRow("zero units") << QByteArray("ab") << 0 << "t:ab";
+    QTest::newRow("past the end") << QByteArray("ab") << 5 << "";
+}
+
+void RtfTokenizerTest::skipUnits()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, units);
+    QFETCH(QString, expected);
+    RtfTokenizer tokenizer(input);
+    tokenizer.skipUnits(units);
+    QCOMPARE(describe(tokenizer), expected);
 }
 
 void RtfTokenizerTest::endRepeats()

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 #include "text/CodePage.h"
@@ -21,7 +22,7 @@ bool Fixture::writeFile(const QString &path, const QByteArray &bytes)
 
 QString Fixture::loadFailure(CodeView &view, const QString &path)
 {
-    return view.loadFromFile(path).value_or(QString());
+    return showSnippetFile(view, path).value_or(QString());
 }
 
 bool Fixture::writeSnippets()

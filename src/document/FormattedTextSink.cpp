@@ -1,4 +1,4 @@
-#include "rtf/FormattedTextSink.h"
+#include "document/FormattedTextSink.h"
 
 #include <QColor>
 #include <QTextDocument>

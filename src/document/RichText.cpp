@@ -1,6 +1,6 @@
-#include "rtf/RtfImport.h"
+#include "document/RichText.h"
 
-#include "rtf/FormattedTextSink.h"
+#include "document/FormattedTextSink.h"
 #include "rtf/RtfReader.h"
 #include "text/PlainText.h"
 
@@ -17,12 +17,12 @@ QByteArrayView withoutByteOrderMark(QByteArrayView bytes)
 
 } // namespace
 
-bool RtfImport::isRichText(QByteArrayView bytes)
+bool RichText::isRichText(QByteArrayView bytes)
 {
     return withoutByteOrderMark(bytes).startsWith("{\\rtf");
 }
 
-TextFormats RtfImport::read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement)
+TextFormats RichText::read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement)
 {
     const int start = at.position();
     FormattedTextSink sink(at);

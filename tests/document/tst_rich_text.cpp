@@ -1,6 +1,5 @@
-#include "RecordingSink.h"
-#include "rtf/FormattedTextSink.h"
-#include "rtf/RtfImport.h"
+#include "document/FormattedTextSink.h"
+#include "document/RichText.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -40,11 +39,13 @@ QVariant formatProperty(const QTextCharFormat &format, const QString &name)
 
 } // namespace
 
-class RtfFormatTest : public QObject
+class RichTextTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void isRichText_data();
+    void isRichText();
     void characterFormat_data();
     void characterFormat();
     void alignment_data();
@@ -53,7 +54,27 @@ private slots:
     void newFormatOnEveryRun();
 };
 
-void RtfFormatTest::characterFormat_data()
+void RichTextTest::isRichText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("rtf1") << QByteArray(R"({\rtf1\ansi x})") << true;
+    QTest::newRow("bare signature") << QByteArray(R"({\rtf)") << true;
+    QTest::newRow("CSS block") << QByteArray("{ color: red }") << false;
+    QTest::newRow("script block") << QByteArray("{\\n var x; }") << false;
+    QTest::newRow("leading blank") << QByteArray(R"( {\rtf1 x})") << false;
+    QTest::newRow("upper case") << QByteArray(R"({\RTF1 x})") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void RichTextTest::isRichText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, expected);
+    QCOMPARE(RichText::isRichText(bytes), expected);
+}
+
+void RichTextTest::characterFormat_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("word");
@@ -136,7 +157,7 @@ void RtfFormatTest::characterFormat_data()
     QTest::newRow("cb") << colours << "cb" << "background" << QVariant("#008000");
 }
 
-void RtfFormatTest::characterFormat()
+void RichTextTest::characterFormat()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, word);
@@ -144,14 +165,13 @@ void RtfFormatTest::characterFormat()
     QFETCH(QVariant, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
     const QTextCursor found = document.find(word, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
     QVERIFY2(!found.isNull(), qPrintable(document.toPlainText()));
     QCOMPARE(formatProperty(found.charFormat(), property), expected);
-    QCOMPARE(readBy(rtf, RtfReader::Path::TokensOnly), readBy(rtf, RtfReader::Path::Shortcut));
 }
 
-void RtfFormatTest::alignment_data()
+void RichTextTest::alignment_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QList<int>>("expected");
@@ -170,28 +190,27 @@ void RtfFormatTest::alignment_data()
     QTest::newRow("row ends a paragraph") << QByteArray(R"({\rtf1\qr a\cell\row\pard b})") << QList<int>{right, left};
 }
 
-void RtfFormatTest::alignment()
+void RichTextTest::alignment()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QList<int>, expected);
 
     QTextDocument document;
-    RtfImport::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
     QList<int> alignments;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         alignments << int(block.blockFormat().alignment());
     QCOMPARE(alignments, expected);
-    QCOMPARE(readBy(rtf, RtfReader::Path::TokensOnly), readBy(rtf, RtfReader::Path::Shortcut));
 }
 
 // Formats and alignments land on the text read, not on what was there.
-void RtfFormatTest::readsInAtTheCursor()
+void RichTextTest::readsInAtTheCursor()
 {
     QTextDocument document;
     document.setPlainText(QStringLiteral("one\ntwo"));
     QTextCursor end(&document);
     end.movePosition(QTextCursor::End);
-    RtfImport::read(R"({\rtf1\qc {\b bold}\par\pard after})", end, TextFormats::WithCharacterFormats);
+    RichText::read(R"({\rtf1\qc {\b bold}\par\pard after})", end, TextFormats::WithCharacterFormats);
 
     QCOMPARE(document.toPlainText(), QStringLiteral("one\ntwobold\nafter"));
     QList<int> alignments;
@@ -211,7 +230,7 @@ void RtfFormatTest::readsInAtTheCursor()
 
 // Every format stays in the document for good; past the limit, the text
 // comes in the formats seen so far or plain, and none of it is lost.
-void RtfFormatTest::newFormatOnEveryRun()
+void RichTextTest::newFormatOnEveryRun()
 {
     const int runs = int(FormattedTextSink::MaxFormats) + 500;
     QByteArray rtf("{\\rtf1{\\colortbl;");
@@ -227,7 +246,7 @@ void RtfFormatTest::newFormatOnEveryRun()
     rtf += "{\\b last}}";
 
     QTextDocument document;
-    RtfImport::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
     QCOMPARE(document.toPlainText(), expected + QStringLiteral("last"));
     QVERIFY(size_t(document.allFormats().size()) < FormattedTextSink::MaxFormats + 16);
     const QTextCharFormat last = document.find(QStringLiteral("%1,").arg(runs - 1)).charFormat();
@@ -236,6 +255,6 @@ void RtfFormatTest::newFormatOnEveryRun()
     QCOMPARE(first.fontPointSize(), 0.5);
 }
 
-QTEST_MAIN(RtfFormatTest)
+QTEST_MAIN(RichTextTest)
 
-#include "tst_rtf_formats.moc"
+#include "tst_rich_text.moc"

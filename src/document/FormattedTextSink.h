@@ -1,7 +1,7 @@
 #pragma once
 
-#include "rtf/ParagraphBudget.h"
-#include "rtf/TextFormats.h"
+#include "document/ParagraphBudget.h"
+#include "document/TextFormats.h"
 #include "rtf/RtfSink.h"
 #include "rtf/RtfTextFormat.h"
 

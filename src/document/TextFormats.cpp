@@ -1,4 +1,4 @@
-#include "rtf/TextFormats.h"
+#include "document/TextFormats.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

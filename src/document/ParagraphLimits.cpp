@@ -1,6 +1,6 @@
-#include "codeview/ParagraphLimits.h"
+#include "document/ParagraphLimits.h"
 
-#include "rtf/ParagraphBudget.h"
+#include "document/ParagraphBudget.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "system/Result.h"
+
+#include <QString>
+
+class CodeView;
+
+// Shows the data file in the view. Fails when the file cannot be opened or
+// needs more memory than there is (the view keeps what it showed) or
+// cannot be read (the view is emptied).
+[[nodiscard]] Failure showSnippetFile(CodeView &view, const QString &path);

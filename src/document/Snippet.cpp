@@ -1,0 +1,70 @@
+#include "document/Snippet.h"
+
+#include "document/ParagraphLimits.h"
+#include "document/RichText.h"
+#include "text/PlainText.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <utility>
+
+namespace {
+
+QString plainText(QByteArrayView bytes)
+{
+    QString text = PlainText::decode(bytes);
+    // CR LF and a lone CR end lines as LF does; one pass, in place.
+    qsizetype from = text.indexOf(u'\r');
+    if (from < 0)
+        return text;
+    char16_t *const data = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype to = from;
+    for (; from < size; ++from) {
+        if (data[from] != u'\r') {
+            data[to++] = data[from];
+            continue;
+        }
+        data[to++] = u'\n';
+        if (from + 1 < size && data[from + 1] == u'\n')
+            ++from;
+    }
+    text.truncate(to);
+    return text;
+}
+
+// Exactly the one character: deleting the character after the cursor would
+// take marks that combine with it along, and find them by laying out the
+// whole paragraph, however long.
+void removeStandIn(QTextCursor &edit)
+{
+    edit.setPosition(0);
+    edit.setPosition(1, QTextCursor::KeepAnchor);
+    edit.removeSelectedText();
+}
+
+} // namespace
+
+LoadedSnippet buildSnippet(QByteArray bytes, QTextDocument &document, TextFormats::Placement placement)
+{
+    Q_ASSERT(document.characterCount() == 2); // the stand-in and the paragraph end
+    LoadedSnippet snippet;
+    QTextCursor edit(&document);
+    edit.movePosition(QTextCursor::End);
+    edit.beginEditBlock();
+    if (RichText::isRichText(bytes)) {
+        snippet.formats = RichText::read(bytes, edit, placement);
+        bytes = QByteArray();
+        removeStandIn(edit);
+        snippet.continuations = ParagraphLimits::splitLongParagraphs(document);
+    } else {
+        QString text = plainText(std::exchange(bytes, {}));
+        ParagraphLimits::groupLines(text);
+        // The document holds its own copy; this one goes at once.
+        edit.insertText(std::exchange(text, {}));
+        removeStandIn(edit);
+        snippet.continuations = ParagraphLimits::splitLongParagraphs(document);
+    }
+    edit.endEditBlock();
+    return snippet;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "system/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The bytes of a data file, read for a view to show.
+struct SnippetFile
+{
+    // The most memory a load of a file of `bytes` takes at its peak,
+    // whatever the file's shape, in address space as in memory used: a
+    // share per byte and what the paragraphs of their own and the shown
+    // screen take in any file. The memory benchmark shows where loads
+    // stand. A file that needs more than the process can get is refused.
+    static constexpr qint64 MemoryPerByte = 12;
+    static constexpr qint64 memoryForLoad(qint64 bytes) { return MemoryPerByte * bytes + (qint64(64) << 20); }
+
+    QByteArray bytes;
+    // Set when the file cannot be opened, needs more memory than there is
+    // or cannot be read.
+    Failure failure;
+    // Whether a view is to show `bytes` in place of what it showed: not
+    // when the file could not be opened or was refused, and with nothing
+    // when it opened but could not be read, as loading had begun.
+    bool replacesShown = false;
+};
+
+// Opens the file, checks that there is room to load it, and reads it.
+SnippetFile loadSnippetFile(const QString &path);

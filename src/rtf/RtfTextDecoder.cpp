@@ -1,0 +1,74 @@
+#include "rtf/RtfTextDecoder.h"
+
+#include "text/CodePage.h"
+
+namespace {
+
+// No code page has a byte below '0' inside a character, so a text can be
+// decoded in parts cut after such a byte.
+bool endsCharacter(char c)
+{
+    return static_cast<unsigned char>(c) < '0';
+}
+
+} // namespace
+
+bool RtfTextDecoder::collect(QByteArrayView bytes)
+{
+    const size_t collected = m_bytes.size();
+    m_bytes.append(bytes.data(), size_t(bytes.size()));
+    for (size_t end = m_bytes.size(); end > collected; --end) {
+        if (endsCharacter(m_bytes[end - 1])) {
+            m_complete = end;
+            break;
+        }
+    }
+    return m_bytes.size() >= DecodeAt && m_complete > 0;
+}
+
+QStringView RtfTextDecoder::decodeAll(int codePage)
+{
+    return decode(m_bytes.size(), codePage);
+}
+
+QStringView RtfTextDecoder::decodeComplete(int codePage)
+{
+    return decode(m_complete, codePage);
+}
+
+QStringView RtfTextDecoder::decode(size_t count, int codePage)
+{
+    Q_ASSERT(count <= m_bytes.size());
+    m_decoded.clear();
+    CodePage::decode(QByteArrayView(m_bytes.data(), qsizetype(count)), codePage, m_decoded);
+    if (count == m_bytes.size())
+        m_bytes.clear();
+    else
+        m_bytes.erase(0, count);
+    m_complete = 0;
+    return m_decoded;
+}
+
+qsizetype RtfTextDecoder::decodeGbkPairs(QByteArrayView bytes, char16_t *out, qsizetype &read, bool &lineBreaks)
+{
+    qsizetype written = 0;
+    qsizetype i = 0;
+    unsigned breaks = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            breaks |= unsigned(c == '\r') | unsigned(c == '\n');
+            out[written++] = c;
+            ++i;
+            continue;
+        }
+        const char16_t pair = i + 1 < bytes.size() ? CodePage::gbkPair(c, uchar(bytes[i + 1])) : 0;
+        if (pair == 0)
+            break;
+        out[written++] = pair;
+        i += 2;
+    }
+    read = i;
+    lineBreaks = breaks != 0;
+    return written;
+}

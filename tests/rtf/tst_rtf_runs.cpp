@@ -1,0 +1,56 @@
+#include "RecordingSink.h"
+
+#include <QTest>
+
+// What the sink receives: runs of one look, paragraph ends with their
+// alignment, and the end.
+class RtfRunsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runs_data();
+    void runs();
+};
+
+void RtfRunsTest::runs_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString plain = QStringLiteral("[ 0 0 0000 0 0] ");
+    const QString bold = QStringLiteral("[ 0 0 1000 0 0] ");
+    const QString centre = QString::number(int(Qt::AlignHCenter));
+    QTest::newRow("a format change parts runs")
+            << QByteArray(R"({\rtf1 a{\b b}c})") << QStringList{plain + "a", bold + "b", plain + "c", "end 0"};
+    QTest::newRow("a group of the same format does not")
+            << QByteArray(R"({\rtf1 a{b}\b0 c})") << QStringList{plain + "abc", "end 0"};
+    QTest::newRow("paragraphs with their alignment")
+            << QByteArray(R"({\rtf1\qc a\par\pard b})")
+            << QStringList{plain + "a", "paragraph " + centre, plain + "b", "end 0"};
+    QTest::newRow("a tab only between cells")
+            << QByteArray(R"({\rtf1 a\cell b\cell\row c})")
+            << QStringList{plain + "a\tb", "paragraph 0", plain + "c", "end 0"};
+    QTest::newRow("CR LF in a run is one line break")
+            << QByteArray(R"({\rtf1 a\'0d\'0ab})") << QStringList{plain + QStringLiteral("a\u2028b"), "end 0"};
+    QTest::newRow("CR and LF in runs of their own are two")
+            << QByteArray(R"({\rtf1 a\'0d{\b\'0a}b})")
+            << QStringList{plain + QStringLiteral("a\u2028"), bold + QStringLiteral("\u2028"), plain + "b", "end 0"};
+    QTest::newRow("decoded text and characters in one run")
+            << QByteArray(R"({\rtf1\ansicpg936 \'d7\'d4\u21160?x\'b6})")
+            << QStringList{plain + QStringLiteral("自动x\uFFFD"), "end 0"};
+    QTest::newRow("controls after the last brace left out")
+            << QByteArray("{\\rtf1 a}}\x01" "b\x1f" "c") << QStringList{plain + "abc", "end 0"};
+    QTest::newRow("nothing before the first group") << QByteArray("text") << QStringList{"end 0"};
+}
+
+void RtfRunsTest::runs()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, expected);
+    QCOMPARE(recorded(rtf), expected);
+}
+
+QTEST_APPLESS_MAIN(RtfRunsTest)
+
+#include "tst_rtf_runs.moc"
