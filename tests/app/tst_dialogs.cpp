@@ -1,4 +1,6 @@
 #include "Fixture.h"
+#include "EffectFiles.h"
+#include "ViewLoading.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"

@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "ViewLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 #include "text/CodePage.h"

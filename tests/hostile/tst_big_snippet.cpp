@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "EffectFiles.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "EffectFiles.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
