@@ -64,26 +64,26 @@ private:
     int codePage() const;
     RtfGroupState &state()
     {
-        Q_ASSERT(!stack_.empty());
-        return stack_.back();
+        Q_ASSERT(!m_stack.empty());
+        return m_stack.back();
     }
     const RtfGroupState &state() const
     {
-        Q_ASSERT(!stack_.empty());
-        return stack_.back();
+        Q_ASSERT(!m_stack.empty());
+        return m_stack.back();
     }
 
-    RtfTokenizer *tokenizer_ = nullptr; // while read runs
-    std::vector<RtfGroupState> stack_;
-    qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
-    bool closed_ = false;    // the outermost group closed, nothing but blanks since
-    bool star_ = false;      // the group starts with \*
-    bool groupStart_ = false; // nothing read since the last '{'
-    RtfTextDecoder decoder_;
-    RtfRunBuilder runs_;
-    RtfFontTable fonts_;
-    RtfColorTable colors_;
-    std::optional<int> ansiCodePage_;
-    int characterSetCodePage_ = 0; // of \mac, \pc or \pca
-    std::optional<int> defaultFont_;
+    RtfTokenizer *m_tokenizer = nullptr; // while read runs
+    std::vector<RtfGroupState> m_stack;
+    qsizetype m_overflow = 0;  // groups opened past MaxDepth, not closed yet
+    bool m_closed = false;     // the outermost group closed, nothing but blanks since
+    bool m_star = false;       // the group starts with \*
+    bool m_groupStart = false; // nothing read since the last '{'
+    RtfTextDecoder m_decoder;
+    RtfRunBuilder m_runs;
+    RtfFontTable m_fonts;
+    RtfColorTable m_colors;
+    std::optional<int> m_ansiCodePage;
+    int m_characterSetCodePage = 0; // of \mac, \pc or \pca
+    std::optional<int> m_defaultFont;
 };
