@@ -29,7 +29,10 @@ fi
 [ -n "$base" ] || { echo "SKIP: no commit to compare with"; exit 77; }
 
 echo "Lines changed since $(git log -1 --format='%h %s' "$base")"
-if ! git clang-format --diff --extensions c,h,cpp "$base" -- .; then
-    echo "check-format.sh: the lines above do not keep .clang-format; run: git clang-format $base" >&2
+# git clang-format exits 0 whatever it finds; what it would change is a diff.
+changes=$(git clang-format --diff --extensions c,h,cpp "$base" -- .)
+echo "$changes"
+if grep -q '^diff --git' <<<"$changes"; then
+    echo "check-format.sh: these lines do not keep .clang-format; to mend them: git clang-format $base" >&2
     exit 1
 fi

@@ -1,11 +1,11 @@
-#include "Fixture.h"
 #include "EffectFiles.h"
+#include "Fixture.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
 #include "catalogue/EffectCatalogue.h"
-#include "document/ParagraphLimits.h"
 #include "document/ParagraphBudget.h"
+#include "document/ParagraphLimits.h"
 #include "system/FileContent.h"
 
 #include <QClipboard>
