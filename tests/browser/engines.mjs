@@ -409,6 +409,8 @@ class WebDriverSession {
     static async start(engine) {
         const { driver } = engine;
         const old = await driver.getAllWindowHandles();
+        // The window the driver is on may have closed itself.
+        await driver.switchTo().window(old[0]);
         await driver.switchTo().newWindow('window');
         const main = await driver.getWindowHandle();
         for (const handle of old) {
@@ -515,8 +517,12 @@ class WebDriverEngine {
         const { Builder } = engine.webdriver;
         engine.driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
             browserName: 'MiniBrowser',
-            'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+            // Going back loads the page again, as for a page that cannot be kept.
+            'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', '--enable-page-cache=false'] },
         }).build();
+        // WebKit times scripts with the page's own setTimeout, which the
+        // fake clock would run out at once.
+        await engine.driver.manage().setTimeouts({ script: null });
         return engine;
     }
 

@@ -324,8 +324,12 @@ effect('classic/up.nls', () => {
         }));
     }
 
-    test('with a previous page slower than a second, says nothing before going back', () => withPage({}, async (page) => {
-        const previous = `${server.origin}/slow/${engine}`;
+    for (const [name, init] of Object.entries(apis)) {
+    test(`${name}, with a previous page slower than a second, says nothing before going back`, {
+        skip: name.startsWith('with ') && !has('navigationApi') && `${engine} has no Navigation API`,
+    }, () => withPage({}, async (page) => {
+        const slow = `/slow/${engine}-${name.split(' ')[0]}`;
+        const previous = `${server.origin}${slow}`;
         // The page cannot be inspected while it waits to go back, so it
         // keeps every hint it shows for the previous page, of the same site.
         const keepHints = {
@@ -336,12 +340,13 @@ effect('classic/up.nls', () => {
             }).observe(document, { subtree: true, childList: true, characterData: true }),
         };
         await page.goto(previous);
-        await page.goto(server.url('classic/up.nls', { init: [keepHints] }));
+        await page.goto(server.url('classic/up.nls', { init: [...init, keepHints] }));
         await page.click('button');
         await page.waitForURL(previous);
-        assert.equal(server.requestCount(`/slow/${engine}`), 2);
+        assert.equal(server.requestCount(slow), 2);
         assert.equal(await page.evaluate(() => sessionStorage.getItem('hints')), null);
     }));
+    }
 });
 
 effect('classic/subwindow.nls', () => {
@@ -515,7 +520,8 @@ effect('classic/protect.nls', () => {
             await page.goto(server.url('classic/protect.nls'));
             await page.evaluate((html) => document.body.insertAdjacentHTML('beforeend', html), content);
             await gesture(page);
-            assert.equal(await page.evaluate(() => getSelection().toString()), '');
+            // Firefox's Ctrl+A may leave a lone space selected: no text to copy.
+            assert.equal(await selected(page), '');
 
             // Without the snippet's rules the same gesture selects.
             await page.evaluate(() => {
@@ -784,9 +790,9 @@ describe('button/texiao.nls, more', () => {
     const states = {
         'at rest': async () => {},
         'on hover': (page, link) => page.hover(link),
-        'on keyboard focus': async (page, link, index) => {
-            for (let tab = 0; tab <= index; ++tab)
-                await page.press('Tab');
+        // Tab walks from one link to the next.
+        'on keyboard focus': async (page, link) => {
+            await page.press('Tab');
             assert.ok(await page.evaluate((target) => document.querySelector(target).matches(':focus-visible'), link));
         },
     };
@@ -796,8 +802,7 @@ describe('button/texiao.nls, more', () => {
             for (const [index, name] of ['fill', 'lift', 'glow'].entries()) {
                 const link = `#links a:nth-child(${index + 1})`;
                 await page.mouseMove(0, 0);
-                await page.evaluate(() => document.activeElement?.blur());
-                await reach(page, link, index);
+                await reach(page, link);
                 await settled(page);
                 const { contrast, color, line } = await looks(page, link);
                 assert.equal(line, 'none', `${name} ${state}`);
