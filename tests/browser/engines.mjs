@@ -295,6 +295,15 @@ class PuppeteerEngine {
 
 // ---- WebKitGTK's MiniBrowser, through WebKitWebDriver ----------------------
 
+// A WebDriver command that never answers fails the test instead of the run.
+function withTimeout(promise, what, ms = 90000) {
+    let timer;
+    return Promise.race([
+        promise,
+        new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`WebKitWebDriver did not finish ${what}`)), ms); }),
+    ]).finally(() => clearTimeout(timer));
+}
+
 class WebDriverPage extends PageBase {
     constructor(session, handle) {
         super();
@@ -326,9 +335,9 @@ class WebDriverPage extends PageBase {
     // WebDriver turns undefined into null; the wrapper keeps them apart.
     async evaluate(fn, arg) {
         await this.focus();
-        const result = await this.driver.executeScript(
+        const result = await withTimeout(this.driver.executeScript(
             `return Promise.resolve((${fn})(arguments[0])).then((value) => value === undefined ? { undefined: true } : { value });`,
-            arg);
+            arg), 'a script');
         return result.undefined ? undefined : result.value;
     }
 
@@ -336,7 +345,7 @@ class WebDriverPage extends PageBase {
         await this.focus();
         const actions = this.driver.actions({ async: true });
         build(actions, this.session.webdriver);
-        await actions.perform();
+        await withTimeout(actions.perform(), 'input');
     }
 
     mouseMove(x, y, steps = 1) {
@@ -468,8 +477,24 @@ async function freePort(ports) {
     });
 }
 
-// Xvfb on the display named by ZENDRILO_XVFB_DISPLAY, or on a free one.
-async function startXvfb() {
+// Xvfb on the display named by ZENDRILO_XVFB_DISPLAY, or on a free one;
+// one for all the engines that run at a time.
+let xvfbStarted;
+let xvfbUsers = 0;
+function startXvfb() {
+    ++xvfbUsers;
+    xvfbStarted ??= startXvfbOnce();
+    return xvfbStarted;
+}
+
+async function stopXvfb() {
+    if (--xvfbUsers === 0) {
+        (await xvfbStarted).stop();
+        xvfbStarted = undefined;
+    }
+}
+
+async function startXvfbOnce() {
     const fixed = process.env.ZENDRILO_XVFB_DISPLAY;
     const args = ['-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'];
     const xvfb = spawn('Xvfb', fixed ? [fixed, ...args] : ['-displayfd', '3', ...args], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
@@ -497,8 +522,8 @@ class WebDriverEngine {
     static async launch({ reducedMotion, ports }) {
         const engine = new WebDriverEngine('webkit');
         engine.webdriver = await import('selenium-webdriver');
-        engine.xvfb = process.env.DISPLAY ? undefined : await startXvfb();
-        engine.display = engine.xvfb?.display ?? process.env.DISPLAY;
+        engine.ownsXvfb = !process.env.DISPLAY;
+        engine.display = process.env.DISPLAY || (await startXvfb()).display;
         engine.home = mkdtempSync(path.join(os.tmpdir(), 'zendrilo-webkit-'));
         if (reducedMotion) {
             // GTK's "no animations" is what WebKitGTK reports as reduced motion.
@@ -520,9 +545,9 @@ class WebDriverEngine {
             // Going back loads the page again, as for a page that cannot be kept.
             'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', '--enable-page-cache=false'] },
         }).build();
-        // WebKit times scripts with the page's own setTimeout, which the
-        // fake clock would run out at once.
-        await engine.driver.manage().setTimeouts({ script: null });
+        // WebKit times scripts with the page's own setTimeout, which the fake
+        // clock runs too: a minute is more than any run of it in one script.
+        await engine.driver.manage().setTimeouts({ script: 60000 });
         return engine;
     }
 
@@ -532,9 +557,13 @@ class WebDriverEngine {
 
     async close() {
         await this.driver.quit().catch(() => {});
+        const ended = new Promise((resolve) => this.process.once('exit', resolve));
         this.process.kill();
-        this.xvfb?.stop();
-        rmSync(this.home, { recursive: true, force: true });
+        await ended;
+        if (this.ownsXvfb)
+            await stopXvfb();
+        // The web process may still be writing its shader cache.
+        rmSync(this.home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     }
 }
 

@@ -16,14 +16,12 @@ const engineDifferences = {
     // Headless Chromium cannot leave full screen by Esc; the browser's own
     // exitFullscreen() stands in for it there.
     escLeavesFullScreen: { chromium: false, firefox: true, webkit: true },
-    // Only Chromium takes a Permissions-Policy header; elsewhere a frame
-    // without allow="fullscreen" is how a page forbids full screen.
+    // Only Chromium takes a Permissions-Policy header (and reports the
+    // refused request on the console); elsewhere that case is left out.
     permissionsPolicyHeader: { chromium: true, firefox: false, webkit: false },
     // Headless Chromium gives a pop-up the size of every other window,
     // whatever size window.open asks for.
     sizedPopups: { chromium: false, firefox: true, webkit: true },
-    // Only Chromium reports a refused full-screen request on the console.
-    reportsFullScreenPolicy: { chromium: true, firefox: false, webkit: false },
 };
 const has = (feature) => engineDifferences[feature][engine];
 
@@ -677,7 +675,7 @@ effect('button/fullscr.nls', () => {
         'the page forbids full screen': {
             options: { headers: { 'permissions-policy': 'fullscreen=()' } },
             skip: !has('permissionsPolicyHeader') && `${engine} takes no Permissions-Policy header`,
-            expectedErrors: has('reportsFullScreenPolicy') ? [/Permissions policy violation: fullscreen/] : [],
+            expectedErrors: [/Permissions policy violation: fullscreen/],
         },
         'the browser cannot put pages in full screen (as on iPhone)': {
             options: { init: [{ script: () => { delete Element.prototype.requestFullscreen; } }] },
