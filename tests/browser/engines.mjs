@@ -532,7 +532,10 @@ class WebDriverEngine {
         }
         const port = await freePort(ports);
         engine.process = spawn(executables.webkit, [`--port=${port}`], {
-            env: { ...process.env, DISPLAY: engine.display, XDG_CONFIG_HOME: engine.home, XDG_CACHE_HOME: engine.home, XDG_DATA_HOME: engine.home },
+            env: {
+                ...process.env, DISPLAY: engine.display, XDG_CONFIG_HOME: engine.home, XDG_CACHE_HOME: engine.home, XDG_DATA_HOME: engine.home,
+                MESA_SHADER_CACHE_DISABLE: 'true',
+            },
             stdio: 'ignore',
         });
         await waitFor(() => new Promise((resolve) => {
@@ -545,9 +548,9 @@ class WebDriverEngine {
             // Going back loads the page again, as for a page that cannot be kept.
             'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', '--enable-page-cache=false'] },
         }).build();
-        // WebKit times scripts with the page's own setTimeout, which the fake
-        // clock runs too: a minute is more than any run of it in one script.
-        await engine.driver.manage().setTimeouts({ script: 60000 });
+        // WebKit times scripts with the page's own setTimeout, which the
+        // fake clock would run out at once; withTimeout() guards instead.
+        await engine.driver.manage().setTimeouts({ script: null });
         return engine;
     }
 
@@ -557,9 +560,11 @@ class WebDriverEngine {
 
     async close() {
         await this.driver.quit().catch(() => {});
-        const ended = new Promise((resolve) => this.process.once('exit', resolve));
-        this.process.kill();
-        await ended;
+        if (this.process.exitCode === null && this.process.signalCode === null) {
+            const ended = new Promise((resolve) => this.process.once('exit', resolve));
+            this.process.kill();
+            await ended;
+        }
         if (this.ownsXvfb)
             await stopXvfb();
         // The web process may still be writing its shader cache.

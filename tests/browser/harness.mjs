@@ -42,6 +42,7 @@ function reporter() {
         }
     };
     addEventListener('error', (event) => report(event.message || `failed to load ${event.target.src ?? event.target}`), true);
+    addEventListener('load', () => navigator.sendBeacon('/loaded', location.href));
     addEventListener('unhandledrejection', (event) => report(`unhandled rejection: ${event.reason}`));
     addEventListener('securitypolicyviolation', (event) =>
         report(`Content-Security-Policy refused ${event.effectiveDirective}: ${event.sample || event.blockedURI}`));
@@ -133,15 +134,22 @@ const scriptOf = (fn, arg) => `(${fn})(${arg === undefined ? '' : JSON.stringify
 export async function startServer(port = 0) {
     const requests = new Map();
     const reports = [];
+    const loads = new Map();
     const variants = [];
     let otherSite;
     const server = http.createServer((request, response) => {
         const url = new URL(request.url, 'http://127.0.0.1');
         requests.set(url.pathname, (requests.get(url.pathname) ?? 0) + 1);
-        if (url.pathname === '/report') {
+        if (url.pathname === '/report' || url.pathname === '/loaded') {
             let body = '';
             request.on('data', (chunk) => { body += chunk; });
-            request.on('end', () => { reports.push(body); response.end(); });
+            request.on('end', () => {
+                if (url.pathname === '/report')
+                    reports.push(body);
+                else
+                    loads.set(body, (loads.get(body) ?? 0) + 1);
+                response.end();
+            });
             return undefined;
         }
         const variant = variants[Number(url.searchParams.get('v'))] ?? {};
@@ -214,6 +222,9 @@ export async function startServer(port = 0) {
             return `${origin}${pathname}?v=${variants.length - 1}`;
         },
         requestCount: (pathname) => requests.get(pathname) ?? 0,
+        // How often a page at this address fired its load event; asking the
+        // server, not the page, is safe while the page goes away.
+        loadCount: (href) => loads.get(href) ?? 0,
         // The reports since the last call.
         takeReports: () => reports.splice(0),
         close: () => Promise.all([server, other].map((s) => new Promise((resolve) => {

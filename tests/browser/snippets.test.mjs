@@ -90,10 +90,32 @@ const openByScript = async (page, address) => {
 const addTallContent = (page) => page.evaluate(() =>
     document.body.insertAdjacentHTML('beforeend', '<div style="height: 5000px"></div>'));
 
-// Waits until the page was loaded once more from the server.
-async function waitForReload(page, pathname, loads) {
-    await page.waitForFunction(() => document.readyState === 'complete' && !window.beforeReload);
-    assert.equal(server.requestCount(pathname), loads + 1);
+// Waits until the page at url is loaded more often than before.
+async function waitForLoad(url, before) {
+    for (let tries = 0; server.loadCount(url) <= before; ++tries) {
+        assert.ok(tries < 300, `${url} loads`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
+// How often the page at url loaded, once the report of the load that
+// brought the page there has come (it may come after the page says loaded).
+async function loadsSoFar(url) {
+    await waitForLoad(url, 0);
+    return server.loadCount(url);
+}
+
+// Runs action() and waits until the page at url was loaded once more from
+// the server.
+async function reloadBy(page, url, action) {
+    const pathname = new URL(url).pathname;
+    const loads = await loadsSoFar(url);
+    const requests = server.requestCount(pathname);
+    await page.evaluate(() => { window.beforeReload = true; });
+    await action();
+    await waitForLoad(url, loads);
+    assert.equal(await page.evaluate(() => window.beforeReload), undefined);
+    assert.equal(server.requestCount(pathname), requests + 1);
 }
 
 effect('classic/favo.nls', () => {
@@ -197,7 +219,8 @@ effect('classic/autofresh.nls', () => {
     const left = (page) => page.text('#refresh-left');
 
     test('reloads the page when the countdown it shows runs out', () => withPage({}, async (page) => {
-        await page.goto(server.url(file, { clock: true }));
+        const url = server.url(file, { clock: true });
+        await page.goto(url);
         const loads = server.requestCount(pathname);
         const seconds = Number(await left(page));
         assert.ok(seconds > 0, `countdown ${seconds}`);
@@ -206,20 +229,16 @@ effect('classic/autofresh.nls', () => {
         assert.equal(await left(page), '1');
         assert.equal(server.requestCount(pathname), loads);
 
-        await page.evaluate(() => { window.beforeReload = true; });
-        await page.runFor(1000);
-        await waitForReload(page, pathname, loads);
+        await reloadBy(page, url, () => page.runFor(1000));
         assert.equal(await left(page), String(seconds), 'the countdown starts again');
     }));
 
     test('reloads on time when the timers ran late, as in a hidden tab', () => withPage({}, async (page) => {
-        await page.goto(server.url(file, { clock: true }));
-        const loads = server.requestCount(pathname);
+        const url = server.url(file, { clock: true });
+        await page.goto(url);
         const seconds = Number(await left(page));
-        await page.evaluate(() => { window.beforeReload = true; });
         // Each due timer runs once, however much time went by.
-        await page.fastForward(seconds * 1000);
-        await waitForReload(page, pathname, loads);
+        await reloadBy(page, url, () => page.fastForward(seconds * 1000));
     }));
 
     test('the stop button cancels the reload and leaves the focus on what it says', () => withPage({}, async (page) => {
@@ -236,12 +255,9 @@ effect('classic/autofresh.nls', () => {
 
 effect('classic/fresh.nls', () => {
     test('the button reloads the page', () => withPage({}, async (page) => {
-        const pathname = '/snippet/classic/fresh.nls';
-        await page.goto(server.url('classic/fresh.nls'));
-        const loads = server.requestCount(pathname);
-        await page.evaluate(() => { window.beforeReload = true; });
-        await page.click('button');
-        await waitForReload(page, pathname, loads);
+        const url = server.url('classic/fresh.nls');
+        await page.goto(url);
+        await reloadBy(page, url, () => page.click('button'));
     }));
 });
 
@@ -256,14 +272,11 @@ describe('all snippets under a strict Content-Security-Policy', () => {
     }));
 
     test('they load with nothing refused, and the reload button still reloads', () => withPage({}, async (page) => {
-        await page.goto(server.pageUrl('/all', { clock: true, csp: true }));
-        const loads = server.requestCount('/all');
-        await page.evaluate(() => { window.beforeReload = true; });
+        const url = server.pageUrl('/all', { clock: true, csp: true });
+        await page.goto(url);
         await page.evaluate(() => [...document.querySelectorAll('button')]
             .find((button) => button.textContent === '刷新本页').setAttribute('data-test', 'fresh'));
-        await page.click('[data-test=fresh]');
-        await page.waitForFunction(() => document.readyState === 'complete' && !window.beforeReload);
-        assert.equal(server.requestCount('/all'), loads + 1);
+        await reloadBy(page, url, () => page.click('[data-test=fresh]'));
     }));
 });
 
@@ -272,7 +285,9 @@ effect('classic/up.nls', () => {
         const previous = `${server.origin}/plain/previous`;
         await page.goto(previous);
         await page.goto(server.url('classic/up.nls'));
+        const loads = await loadsSoFar(previous);
         await page.click('button');
+        await waitForLoad(previous, loads);
         await page.waitForURL(previous);
     }));
 
@@ -339,7 +354,9 @@ effect('classic/up.nls', () => {
         };
         await page.goto(previous);
         await page.goto(server.url('classic/up.nls', { init: [...init, keepHints] }));
+        const loads = await loadsSoFar(previous);
         await page.click('button');
+        await waitForLoad(previous, loads);
         await page.waitForURL(previous);
         assert.equal(server.requestCount(slow), 2);
         assert.equal(await page.evaluate(() => sessionStorage.getItem('hints')), null);
