@@ -147,8 +147,17 @@ class PuppeteerPage extends PageBase {
         return this.page.url();
     }
 
-    evaluate(fn, arg) {
-        return this.page.evaluate(fn, arg);
+    // A page that just loaded anew may not have its script context here yet.
+    async evaluate(fn, arg) {
+        for (let tries = 0; ; ++tries) {
+            try {
+                return await this.page.evaluate(fn, arg);
+            } catch (error) {
+                if (tries >= 100 || !/context was destroyed|Cannot find context/.test(error.message))
+                    throw error;
+                await sleep(50);
+            }
+        }
     }
 
     mouseMove(x, y, steps = 1) {

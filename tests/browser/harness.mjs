@@ -199,9 +199,11 @@ export async function startServer(port = 0) {
     await listen('127.0.0.1', port);
     const origin = `http://127.0.0.1:${server.address().port}`;
     // 127.0.0.2 is another site to the browser, and the same loopback here.
+    // Its pages report their loads to the first address.
     const other = http.createServer((request, response) => {
         response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-        response.end(`<!doctype html><meta charset=utf-8><title>stand-in</title><script>${scriptOf(reporter)}</script><p>stand-in`);
+        response.end(`<!doctype html><meta charset=utf-8><title>stand-in</title><p>stand-in<script>
+            addEventListener('load', () => navigator.sendBeacon('${origin}/loaded', location.href));</script>`);
     });
     await new Promise((resolve) => other.listen(port ? port + 1 : 0, '127.0.0.2', resolve));
     otherSite = `http://127.0.0.2:${other.address().port}`;

@@ -398,6 +398,28 @@ describe('a pop-up', () => {
             assert.doesNotMatch(await statusText(page), /允许本站弹出窗口/);
         }));
 
+        // With noopener a window's name no longer finds the window it named.
+        const windows = { 'another site': (html) => html, 'this site': sameSite };
+        for (const [site, edit] of Object.entries(windows)) {
+            test(`${file}: a second click for a page of ${site} opens ${site === 'this site' ? 'it in the same window' : 'one more window'}`, () => withPage({}, async (page, session) => {
+                await page.goto(server.url(file, { edit }));
+                const first = await session.popupFrom(() => page.click('button'));
+                await first.evaluate(() => { window.firstLoad = true; });
+                await page.click('button');
+                await waitForLoad(await first.url(), 1);
+                if (site === 'this site') {
+                    assert.equal(await first.evaluate(() => window.firstLoad), undefined, 'the same window loads it again');
+                    assert.equal(await session.pageCount(), 2);
+                } else {
+                    assert.ok(await first.evaluate(() => window.firstLoad), 'the first window keeps its page');
+                    for (let tries = 0; await session.pageCount() < 3; ++tries) {
+                        assert.ok(tries < 300, 'a third window');
+                        await new Promise((resolve) => setTimeout(resolve, 50));
+                    }
+                }
+            }));
+        }
+
         test(`${file} tells the visitor when a pop-up of this site is blocked`, () => withPage({}, async (page, session) => {
             await page.goto(server.url(file, { edit: sameSite, init: [blockPopups] }));
             await page.click('button');
