@@ -1,6 +1,8 @@
 // Each shipped snippet, pasted alone into a page, does what it promises in
 // the engine named by ZENDRILO_ENGINE (chromium, firefox or webkit),
-// without page or console errors.
+// without page or console errors. ZENDRILO_BROWSER_PORTS=N puts the run's
+// ports at N and up (each engine 10 of its own); ZENDRILO_XVFB_DISPLAY=:N
+// names the X display that WebKit's run starts, else it takes a free one.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine, portRange } from './engines.mjs';
