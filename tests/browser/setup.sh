@@ -1,23 +1,32 @@
 #!/usr/bin/env bash
-# Installs what the browser test needs: Debian's Chromium and the pinned
-# playwright-core. Quick when both are there. A Chromium that cannot be
-# installed is not fatal: the test then reports skipped.
+# Installs what the browser test needs: Debian's Chromium, Firefox ESR and
+# WebKitGTK's WebDriver with MiniBrowser (run under Xvfb, xclip reads its
+# clipboard), and the pinned puppeteer-core and selenium-webdriver. Quick
+# when all are there. An engine that cannot be installed is not fatal: its
+# test then reports skipped.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
+updated=
 apt_install() {
-    as_root apt-get update -qq &&
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-            -o DPkg::Lock::Timeout=300 --no-install-recommends "$@"
+    if [ -z "$updated" ]; then
+        as_root apt-get update -qq -o DPkg::Lock::Timeout=600 && updated=1
+    fi
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        -o DPkg::Lock::Timeout=600 --no-install-recommends "$@"
 }
 
-if [ ! -x /usr/bin/chromium ]; then
-    apt_install chromium ||
-        echo "setup.sh: could not install chromium; the browser test will be skipped" >&2
-fi
+# file that shows the package is there, package
+for need in /usr/bin/chromium:chromium /usr/bin/firefox-esr:firefox-esr \
+    /usr/bin/WebKitWebDriver:webkit2gtk-driver /usr/bin/Xvfb:xvfb /usr/bin/xclip:xclip; do
+    if [ ! -x "${need%%:*}" ]; then
+        apt_install "${need#*:}" ||
+            echo "setup.sh: could not install ${need#*:}; its browser test will be skipped" >&2
+    fi
+done
 
 # Node and npm may come from elsewhere (nodesource); Debian's only when absent.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
@@ -30,6 +39,6 @@ if ! cmp -s package-lock.json "$stamp" 2>/dev/null; then
     if npm ci --no-audit --no-fund --loglevel=error; then
         cp package-lock.json "$stamp"
     else
-        echo "setup.sh: could not install playwright-core; the browser test will be skipped" >&2
+        echo "setup.sh: could not install puppeteer-core and selenium-webdriver; the browser test will be skipped" >&2
     fi
 fi

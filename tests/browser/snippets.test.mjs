@@ -1,35 +1,64 @@
 // Each shipped snippet, pasted alone into a page, does what it promises in
-// Chromium, without page or console errors.
+// the engine named by ZENDRILO_ENGINE (chromium, firefox or webkit),
+// without page or console errors. ZENDRILO_BROWSER_PORTS=N puts the run's
+// ports at N and up (each engine 10 of its own); ZENDRILO_XVFB_DISPLAY=:N
+// names the X display that WebKit's run starts, else it takes a free one.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { launchBrowser, openContext, snippetFiles, startServer } from './harness.mjs';
+import { engineNames, launchEngine, portRange } from './engines.mjs';
+import { snippetCode, snippetFiles, startServer } from './harness.mjs';
+
+const engine = process.env.ZENDRILO_ENGINE ?? 'chromium';
+assert.ok(engineNames.includes(engine), `ZENDRILO_ENGINE=${engine}`);
+
+// Where the engines really differ; every other check is the same in all three.
+const engineDifferences = {
+    // WebKit has no Navigation API: the snippet takes the history.length way.
+    navigationApi: { chromium: true, firefox: true, webkit: false },
+    // Headless Chromium cannot leave full screen by Esc; the browser's own
+    // exitFullscreen() stands in for it there.
+    escLeavesFullScreen: { chromium: false, firefox: true, webkit: true },
+    // Only Chromium takes a Permissions-Policy header (and reports the
+    // refused request on the console); elsewhere that case is left out.
+    permissionsPolicyHeader: { chromium: true, firefox: false, webkit: false },
+    // Headless Chromium gives a pop-up the size of every other window,
+    // whatever size window.open asks for.
+    sizedPopups: { chromium: false, firefox: true, webkit: true },
+};
+const has = (feature) => engineDifferences[feature][engine];
 
 let browser;
+let reducedMotionBrowser;
 let server;
+const ports = portRange({ chromium: 0, firefox: 10, webkit: 20 }[engine]);
 
 before(async () => {
-    server = await startServer();
-    browser = await launchBrowser();
+    server = await startServer(ports.next());
+    ports.next();
+    browser = await launchEngine(engine, { ports });
 });
 
 after(async () => {
+    await reducedMotionBrowser?.close();
     await browser?.close();
     await server?.close();
 });
 
-// Opens a fresh context and page for body(page, context), then fails on any
-// error that a page in it reported, other than the expected ones.
-async function withPage({ context: contextOptions, init, clock, expectedErrors = [] } = {}, body) {
-    const { context, errors } = await openContext(browser, contextOptions);
+// Opens a fresh session and page for body(page, session), then fails on
+// any error that a page in it reported, other than the expected ones.
+// reducedMotion runs it in a browser whose system asks for less motion.
+async function withPage({ reducedMotion, clipboard, expectedErrors = [] } = {}, body) {
+    let target = browser;
+    if (reducedMotion)
+        target = reducedMotionBrowser ??= await launchEngine(engine, { reducedMotion: true, ports });
+    const session = await target.newSession({ clipboardFor: clipboard ? server.origin : undefined });
+    server.takeReports();
     try {
-        if (init)
-            await context.addInitScript(init.script, init.arg);
-        if (clock)
-            await context.clock.install();
-        await body(await context.newPage(), context);
+        await body(await session.newPage(), session);
+        const errors = [...server.takeReports(), ...session.nativeErrors()];
         assert.deepEqual(errors.filter((error) => !expectedErrors.some((expected) => expected.test(error))), []);
     } finally {
-        await context.close();
+        await session.close();
     }
 }
 
@@ -40,33 +69,56 @@ function effect(file, cases) {
     describe(file, cases);
 }
 
-async function popupFrom(page, action) {
-    const [popup] = await Promise.all([page.waitForEvent('popup'), action()]);
-    await popup.waitForLoadState();
-    return popup;
-}
-
-const text = (page, selector) => page.locator(selector).textContent();
+const status = '[role=status]';
 // The text of the focused element; empty when the focus fell to <body>.
 const focusedText = (page) => page.evaluate(() =>
     (document.activeElement === document.body ? '' : document.activeElement.textContent.trim()));
-const statusText = (page) => page.getByRole('status').textContent();
-const waitForStatus = (page) => page.locator('[role=status]:not(:empty)').waitFor();
+const statusText = (page) => page.text(status);
+const waitForStatus = (page) => page.waitForFunction(() => document.querySelector('[role=status]:not(:empty)') !== null);
 
 // Makes window.open report a blocked pop-up, as a pop-up blocker does.
 const blockPopups = { script: () => { window.open = () => null; } };
 
-// Serves a snippet as a user adapted it: edit(html) gives the page.
-async function editSnippet(context, file, edit) {
-    await context.route(server.url(file), async (route) => {
-        const response = await route.fetch();
-        await route.fulfill({ response, body: edit(await response.text()) });
-    });
-}
+// Opens address in a new window from a click, as a script of the page does.
+const openByScript = async (page, address) => {
+    await page.evaluate((url) => {
+        document.body.insertAdjacentHTML('beforeend', '<button type="button" id="open-by-script">open</button>');
+        document.getElementById('open-by-script').addEventListener('click', () => { window.open(url); });
+    }, address);
+    await page.click('#open-by-script');
+};
 
 // A page much taller than the window, so that Space would scroll it.
 const addTallContent = (page) => page.evaluate(() =>
     document.body.insertAdjacentHTML('beforeend', '<div style="height: 5000px"></div>'));
+
+// Waits until the page at url is loaded more often than before.
+async function waitForLoad(url, before) {
+    for (let tries = 0; server.loadCount(url) <= before; ++tries) {
+        assert.ok(tries < 300, `${url} loads`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
+// How often the page at url loaded, once the report of the load that
+// brought the page there has come (it may come after the page says loaded).
+async function loadsSoFar(url) {
+    await waitForLoad(url, 0);
+    return server.loadCount(url);
+}
+
+// Runs action() and waits until the page at url was loaded once more from
+// the server.
+async function reloadBy(page, url, action) {
+    const pathname = new URL(url).pathname;
+    const loads = await loadsSoFar(url);
+    const requests = server.requestCount(pathname);
+    await page.evaluate(() => { window.beforeReload = true; });
+    await action();
+    await waitForLoad(url, loads);
+    assert.equal(await page.evaluate(() => window.beforeReload), undefined);
+    assert.equal(server.requestCount(pathname), requests + 1);
+}
 
 effect('classic/favo.nls', () => {
     const cases = [
@@ -75,54 +127,55 @@ effect('classic/favo.nls', () => {
         { platform: 'MacIntel', key: '\u2318+D', not: 'Ctrl' },
     ];
     for (const { platform, key, not } of cases) {
-        test(`a click tells a ${platform} visitor to press ${key}`, () => withPage({
-            init: {
-                script: (value) => Object.defineProperty(Navigator.prototype, 'platform', { get: () => value }),
-                arg: platform,
-            },
-        }, async (page) => {
-            const url = server.url('classic/favo.nls');
+        test(`a click tells a ${platform} visitor to press ${key}`, () => withPage({}, async (page) => {
+            const url = server.url('classic/favo.nls', {
+                init: [{
+                    script: (value) => Object.defineProperty(Navigator.prototype, 'platform', { get: () => value }),
+                    arg: platform,
+                }],
+            });
             await page.goto(url);
             assert.equal(await statusText(page), '');
-            await page.getByRole('button').click();
+            await page.click('button');
             const hint = await statusText(page);
             assert.ok(hint.includes(key), hint);
             assert.ok(!hint.includes(not), hint);
-            assert.equal(page.url(), url, 'the button must not navigate');
+            assert.equal(await page.url(), url, 'the button must not navigate');
         }));
     }
 });
 
 effect('classic/index.nls', () => {
-    const field = (page) => page.getByRole('textbox', { name: '本站网址' });
+    const field = 'input[aria-label="本站网址"]';
+    const visible = (page, selector) => page.evaluate((target) => document.querySelector(target).getClientRects().length > 0, selector);
 
-    test('a click shows how to set the home page and this page\'s address; copy puts it on the clipboard', () => withPage({
-        context: { permissions: ['clipboard-read', 'clipboard-write'] },
-    }, async (page) => {
+    test('a click shows how to set the home page and this page\'s address; copy puts it on the clipboard', () => withPage({ clipboard: true }, async (page, session) => {
         const url = server.url('classic/index.nls');
         await page.goto(url);
         assert.equal(await statusText(page), '');
-        assert.ok(!await field(page).isVisible());
-        await page.getByRole('button', { name: '设为首页' }).click();
+        assert.ok(!await visible(page, field));
+        await page.click('#home-button');
         const hint = await statusText(page);
         assert.notEqual(hint, '');
-        assert.equal(await field(page).inputValue(), url);
-        assert.equal(page.url(), url, 'the button must not navigate');
+        assert.ok(await visible(page, field));
+        assert.equal(await page.evaluate((target) => document.querySelector(target).value, field), url);
+        assert.equal(await page.url(), url, 'the button must not navigate');
 
-        await page.getByRole('button', { name: '复制网址' }).click();
+        await page.click('#home-copy');
         await page.waitForFunction((start) => document.querySelector('[role=status]').textContent !== start, hint);
-        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), url);
+        assert.equal(await session.clipboardText(page), url);
     }));
 
-    test('without the clipboard, copy selects the address and says how to copy it', () => withPage({
-        init: { script: () => { delete Navigator.prototype.clipboard; } },
-    }, async (page) => {
-        const url = server.url('classic/index.nls');
+    test('without the clipboard, copy selects the address and says how to copy it', () => withPage({}, async (page) => {
+        const url = server.url('classic/index.nls', { init: [{ script: () => { delete Navigator.prototype.clipboard; } }] });
         await page.goto(url);
-        await page.getByRole('button', { name: '设为首页' }).click();
-        await page.getByRole('button', { name: '复制网址' }).click();
+        await page.click('#home-button');
+        await page.click('#home-copy');
         assert.match(await statusText(page), /Ctrl\+C/);
-        assert.deepEqual(await field(page).evaluate((input) => [input.selectionStart, input.selectionEnd]), [0, url.length]);
+        assert.deepEqual(await page.evaluate((target) => {
+            const input = document.querySelector(target);
+            return [input.selectionStart, input.selectionEnd];
+        }, field), [0, url.length]);
     }));
 });
 
@@ -131,8 +184,8 @@ describe('a keyboard visitor presses Space', () => {
         test(`on ${file}'s control: the hint shows and the page stays put`, () => withPage({}, async (page) => {
             await page.goto(server.url(file));
             await addTallContent(page);
-            await page.keyboard.press('Tab');
-            await page.keyboard.press('Space');
+            await page.press('Tab');
+            await page.press('Space');
             await waitForStatus(page);
             assert.equal(await page.evaluate(() => scrollY), 0);
         }));
@@ -144,15 +197,15 @@ effect('classic/linkunderline.nls', () => {
         await page.goto(server.url('classic/linkunderline.nls'));
         await page.evaluate(() => document.body.insertAdjacentHTML('beforeend',
             '<p><a id="away" href="/plain/away">away</a> <a id="here" href="#here">here</a></p>'));
-        const line = (selector) => page.$eval(selector, (link) => getComputedStyle(link).textDecorationLine);
+        const line = (selector) => page.evaluate((target) => getComputedStyle(document.querySelector(target)).textDecorationLine, selector);
 
         assert.equal(await line('#away'), 'none');
         assert.equal(await line('#here'), 'none');
         await page.hover('#here');
         assert.equal(await line('#here'), 'underline');
         assert.equal(await line('#away'), 'none');
-        await page.mouse.move(0, 0);
-        await page.keyboard.press('Tab');
+        await page.mouseMove(0, 0);
+        await page.press('Tab');
         assert.equal(await line('#away'), 'underline');
         assert.equal(await line('#here'), 'none');
 
@@ -165,56 +218,67 @@ effect('classic/linkunderline.nls', () => {
 effect('classic/autofresh.nls', () => {
     const file = 'classic/autofresh.nls';
     const pathname = `/snippet/${file}`;
+    const left = (page) => page.text('#refresh-left');
 
-    test('reloads the page when the countdown it shows runs out', () => withPage({ clock: true }, async (page) => {
-        await page.goto(server.url(file));
+    test('reloads the page when the countdown it shows runs out', () => withPage({}, async (page) => {
+        const url = server.url(file, { clock: true });
+        await page.goto(url);
         const loads = server.requestCount(pathname);
-        const seconds = Number(await text(page, '#refresh-left'));
+        const seconds = Number(await left(page));
         assert.ok(seconds > 0, `countdown ${seconds}`);
 
-        await page.clock.runFor((seconds - 1) * 1000);
-        assert.equal(await text(page, '#refresh-left'), '1');
+        await page.runFor((seconds - 1) * 1000);
+        assert.equal(await left(page), '1');
         assert.equal(server.requestCount(pathname), loads);
 
-        const reloaded = page.waitForEvent('load');
-        await page.clock.runFor(1000);
-        await reloaded;
-        assert.equal(server.requestCount(pathname), loads + 1);
-        assert.equal(await text(page, '#refresh-left'), String(seconds), 'the countdown starts again');
+        await reloadBy(page, url, () => page.runFor(1000));
+        assert.equal(await left(page), String(seconds), 'the countdown starts again');
     }));
 
-    test('reloads on time when the timers ran late, as in a hidden tab', () => withPage({ clock: true }, async (page) => {
-        await page.goto(server.url(file));
-        const loads = server.requestCount(pathname);
-        const seconds = Number(await text(page, '#refresh-left'));
-        const reloaded = page.waitForEvent('load');
+    test('reloads on time when the timers ran late, as in a hidden tab', () => withPage({}, async (page) => {
+        const url = server.url(file, { clock: true });
+        await page.goto(url);
+        const seconds = Number(await left(page));
         // Each due timer runs once, however much time went by.
-        await page.clock.fastForward(seconds * 1000);
-        await reloaded;
-        assert.equal(server.requestCount(pathname), loads + 1);
+        await reloadBy(page, url, () => page.fastForward(seconds * 1000));
     }));
 
-    test('the stop button cancels the reload and leaves the focus on what it says', () => withPage({ clock: true }, async (page) => {
-        await page.goto(server.url(file));
+    test('the stop button cancels the reload and leaves the focus on what it says', () => withPage({}, async (page) => {
+        await page.goto(server.url(file, { clock: true }));
         const loads = server.requestCount(pathname);
-        const seconds = Number(await text(page, '#refresh-left'));
-        await page.getByRole('button').click();
-        await page.clock.runFor(seconds * 2 * 1000);
+        const seconds = Number(await left(page));
+        await page.click('button');
+        await page.runFor(seconds * 2 * 1000);
         assert.equal(server.requestCount(pathname), loads);
-        assert.equal(await page.locator('#refresh-left').count(), 0, 'the countdown is gone');
+        assert.equal(await page.count('#refresh-left'), 0, 'the countdown is gone');
         assert.match(await focusedText(page), /停止/);
     }));
 });
 
 effect('classic/fresh.nls', () => {
     test('the button reloads the page', () => withPage({}, async (page) => {
-        const pathname = '/snippet/classic/fresh.nls';
-        await page.goto(server.url('classic/fresh.nls'));
-        const loads = server.requestCount(pathname);
-        await page.evaluate(() => { window.beforeReload = true; });
-        await Promise.all([page.waitForEvent('load'), page.getByRole('button').click()]);
-        assert.equal(await page.evaluate(() => window.beforeReload), undefined);
-        assert.equal(server.requestCount(pathname), loads + 1);
+        const url = server.url('classic/fresh.nls');
+        await page.goto(url);
+        await reloadBy(page, url, () => page.click('button'));
+    }));
+});
+
+// A page that sends a Content-Security-Policy allows its own scripts and
+// styles by a nonce, never inline event attributes.
+describe('all snippets under a strict Content-Security-Policy', () => {
+    test('no effect uses an inline event attribute', () => withPage({}, async (page) => {
+        await page.goto(server.pageUrl('/all', { clock: true }));
+        assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('*')]
+            .flatMap((element) => element.getAttributeNames().filter((name) => name.startsWith('on'))
+                .map((name) => `<${element.localName} ${name}>`))), []);
+    }));
+
+    test('they load with nothing refused, and the reload button still reloads', () => withPage({}, async (page) => {
+        const url = server.pageUrl('/all', { clock: true, csp: true });
+        await page.goto(url);
+        await page.evaluate(() => [...document.querySelectorAll('button')]
+            .find((button) => button.textContent === '刷新本页').setAttribute('data-test', 'fresh'));
+        await reloadBy(page, url, () => page.click('[data-test=fresh]'));
     }));
 });
 
@@ -223,89 +287,93 @@ effect('classic/up.nls', () => {
         const previous = `${server.origin}/plain/previous`;
         await page.goto(previous);
         await page.goto(server.url('classic/up.nls'));
-        await Promise.all([page.waitForURL(previous), page.getByRole('button').click()]);
+        const loads = await loadsSoFar(previous);
+        await page.click('button');
+        await waitForLoad(previous, loads);
+        await page.waitForURL(previous);
     }));
 
-    test('without a previous page the button says so and stays; clicks add no listeners', () => withPage({
-        init: {
-            script: () => {
-                window.listenersAdded = 0;
-                const add = EventTarget.prototype.addEventListener;
-                EventTarget.prototype.addEventListener = function (...args) {
-                    ++window.listenersAdded;
-                    return add.apply(this, args);
-                };
-            },
-        },
-    }, async (page) => {
+    test('without a previous page the button says so and stays; clicks add no listeners', () => withPage({}, async (page, session) => {
         await page.goto(`${server.origin}/plain/opener`);
         // A window opened by script starts with no history of its own.
-        const url = server.url('classic/up.nls');
-        const popup = await popupFrom(page, () => page.evaluate((address) => { window.open(address); }, url));
+        const url = server.url('classic/up.nls', {
+            init: [{
+                script: () => {
+                    window.listenersAdded = 0;
+                    const add = EventTarget.prototype.addEventListener;
+                    EventTarget.prototype.addEventListener = function (...args) {
+                        ++window.listenersAdded;
+                        return add.apply(this, args);
+                    };
+                },
+            }],
+        });
+        const popup = await session.popupFrom(() => openByScript(page, url));
         const listeners = await popup.evaluate(() => window.listenersAdded);
         for (let click = 0; click < 3; ++click)
-            await popup.getByRole('button').click();
+            await popup.click('button');
         await waitForStatus(popup);
-        assert.equal(popup.url(), url);
+        assert.equal(await popup.url(), url);
         assert.equal(await popup.evaluate(() => window.listenersAdded), listeners);
     }));
 
     // Browsers without the Navigation API take the other path.
     const apis = {
-        'with the Navigation API': undefined,
-        'without the Navigation API': { script: () => { delete window.navigation; } },
+        'with the Navigation API': [],
+        'without the Navigation API': [{ script: () => { delete window.navigation; } }],
     };
     for (const [name, init] of Object.entries(apis)) {
-        test(`${name}, after an in-page #anchor link goes back to the top and says nothing`, () => withPage({ init, clock: true }, async (page) => {
-            const url = server.url('classic/up.nls');
+        test(`${name}, after an in-page #anchor link goes back to the top and says nothing`, {
+            skip: name.startsWith('with ') && !has('navigationApi') && `${engine} has no Navigation API`,
+        }, () => withPage({}, async (page) => {
+            const url = server.url('classic/up.nls', { init, clock: true });
             await page.goto(url);
             await page.evaluate(() => document.body.insertAdjacentHTML('beforeend',
                 '<a id="to-part" href="#part">part</a><p id="part">part</p>'));
             await page.click('#to-part');
             await page.waitForURL(`${url}#part`);
-            await page.getByRole('button').click();
+            await page.click('#back-button');
             await page.waitForURL(url);
-            await page.clock.runFor(3000);
+            await page.runFor(3000);
             assert.equal(await statusText(page), '');
         }));
     }
 
-    // The page cannot be inspected while it waits to go back, so it reports
-    // on the console every hint it shows; the wait is real time.
-    const reportHints = {
-        script: () => new MutationObserver(() => {
-            const hint = document.querySelector('[role=status]')?.textContent;
-            if (hint)
-                console.log(`hint: ${hint}`);
-        }).observe(document, { subtree: true, childList: true, characterData: true }),
-    };
-    test('with a previous page slower than a second, says nothing before going back', () => withPage({ init: reportHints }, async (page, context) => {
-        const previous = `${server.origin}/plain/slow`;
-        let loads = 0;
-        await context.route(previous, async (route) => {
-            if (++loads > 1)
-                await new Promise((resolve) => setTimeout(resolve, 2000));
-            await route.continue();
-        });
-        const hints = [];
-        page.on('console', (message) => {
-            if (message.text().startsWith('hint: '))
-                hints.push(message.text());
-        });
+    for (const [name, init] of Object.entries(apis)) {
+    test(`${name}, with a previous page slower than a second, says nothing before going back`, {
+        skip: name.startsWith('with ') && !has('navigationApi') && `${engine} has no Navigation API`,
+    }, () => withPage({}, async (page) => {
+        const slow = `/slow/${engine}-${name.split(' ')[0]}`;
+        const previous = `${server.origin}${slow}`;
+        // The page cannot be inspected while it waits to go back, so it
+        // keeps every hint it shows for the previous page, of the same site.
+        const keepHints = {
+            script: () => new MutationObserver(() => {
+                const hint = document.querySelector('[role=status]')?.textContent;
+                if (hint)
+                    sessionStorage.setItem('hints', `${sessionStorage.getItem('hints') ?? ''}${hint}|`);
+            }).observe(document, { subtree: true, childList: true, characterData: true }),
+        };
         await page.goto(previous);
-        await page.goto(server.url('classic/up.nls'));
-        await Promise.all([page.waitForURL(previous), page.getByRole('button').click({ noWaitAfter: true })]);
-        assert.equal(loads, 2);
-        assert.deepEqual(hints, []);
+        await page.goto(server.url('classic/up.nls', { init: [...init, keepHints] }));
+        const loads = await loadsSoFar(previous);
+        await page.click('button');
+        await waitForLoad(previous, loads);
+        await page.waitForURL(previous);
+        assert.equal(server.requestCount(slow), 2);
+        assert.equal(await page.evaluate(() => sessionStorage.getItem('hints')), null);
     }));
+    }
 });
 
 effect('classic/subwindow.nls', () => {
-    test('a click, and nothing before it, opens a small window', () => withPage({ context: { viewport: null } }, async (page, context) => {
+    test('a click, and nothing before it, opens a small window', () => withPage({}, async (page, session) => {
         await page.goto(server.url('classic/subwindow.nls'));
-        assert.equal(context.pages().length, 1, 'no pop-up on load');
-        const popup = await popupFrom(page, () => page.getByRole('button').click());
-        assert.match(popup.url(), /^https?:\/\//);
+        assert.equal(await session.pageCount(), 1, 'no pop-up on load');
+        const popup = await session.popupFrom(() => page.click('button'));
+        assert.match(await popup.url(), /^https?:\/\//);
+        if (!has('sizedPopups'))
+            return;
         const [width, height, screenWidth, screenHeight] = await popup.evaluate(
             () => [innerWidth, innerHeight, screen.availWidth, screen.availHeight]);
         assert.ok(width * height < screenWidth * screenHeight / 2, `${width}x${height} of ${screenWidth}x${screenHeight}`);
@@ -317,42 +385,64 @@ effect('classic/subwindow.nls', () => {
 describe('a pop-up', () => {
     const sameSite = (html) => html.replace("'https://www.example.com/'", "'/plain/notice'");
     for (const file of ['classic/subwindow.nls', 'button/fullwindow.nls']) {
-        test(`${file} gives a page of another site no opener and asks to allow pop-ups in case`, () => withPage({ context: { viewport: null } }, async (page) => {
+        test(`${file} gives a page of another site no opener and asks to allow pop-ups in case`, () => withPage({}, async (page, session) => {
             await page.goto(server.url(file));
-            const popup = await popupFrom(page, () => page.getByRole('button').click());
+            const popup = await session.popupFrom(() => page.click('button'));
             assert.equal(await popup.evaluate(() => window.opener), null);
             assert.match(await statusText(page), /允许本站弹出窗口/);
         }));
 
-        test(`${file} keeps the opener for a page of this site and asks nothing`, () => withPage({ context: { viewport: null } }, async (page, context) => {
-            await editSnippet(context, file, sameSite);
-            await page.goto(server.url(file));
-            const popup = await popupFrom(page, () => page.getByRole('button').click());
-            assert.equal(popup.url(), `${server.origin}/plain/notice`);
+        test(`${file} keeps the opener for a page of this site and asks nothing`, () => withPage({}, async (page, session) => {
+            await page.goto(server.url(file, { edit: sameSite }));
+            const popup = await session.popupFrom(() => page.click('button'));
+            assert.equal(await popup.url(), `${server.origin}/plain/notice`);
             assert.ok(await popup.evaluate(() => window.opener !== null));
             assert.doesNotMatch(await statusText(page), /允许本站弹出窗口/);
         }));
 
-        test(`${file} tells the visitor when a pop-up of this site is blocked`, () => withPage({ init: blockPopups }, async (page, context) => {
-            await editSnippet(context, file, sameSite);
-            await page.goto(server.url(file));
-            await page.getByRole('button').click();
+        // With noopener a window's name no longer finds the window it named.
+        const windows = { 'another site': (html) => html, 'this site': sameSite };
+        for (const [site, edit] of Object.entries(windows)) {
+            test(`${file}: a second click for a page of ${site} opens ${site === 'this site' ? 'it in the same window' : 'one more window'}`, () => withPage({}, async (page, session) => {
+                await page.goto(server.url(file, { edit }));
+                const first = await session.popupFrom(() => page.click('button'));
+                await first.evaluate(() => { window.firstLoad = true; });
+                await page.click('button');
+                await waitForLoad(await first.url(), 1);
+                if (site === 'this site') {
+                    assert.equal(await first.evaluate(() => window.firstLoad), undefined, 'the same window loads it again');
+                    assert.equal(await session.pageCount(), 2);
+                } else {
+                    assert.ok(await first.evaluate(() => window.firstLoad), 'the first window keeps its page');
+                    for (let tries = 0; await session.pageCount() < 3; ++tries) {
+                        assert.ok(tries < 300, 'a third window');
+                        await new Promise((resolve) => setTimeout(resolve, 50));
+                    }
+                }
+            }));
+        }
+
+        test(`${file} tells the visitor when a pop-up of this site is blocked`, () => withPage({}, async (page, session) => {
+            await page.goto(server.url(file, { edit: sameSite, init: [blockPopups] }));
+            await page.click('button');
             await waitForStatus(page);
             assert.doesNotMatch(await statusText(page), /F11/);
             assert.match(await statusText(page), /拦截/);
-            assert.equal(context.pages().length, 1);
+            assert.equal(await session.pageCount(), 1);
         }));
     }
 });
 
 effect('button/fullwindow.nls', () => {
-    test('a click opens a window the size of the screen and says how to go full screen', () => withPage({ context: { viewport: null } }, async (page, context) => {
+    test('a click opens a window the size of the screen and says how to go full screen', () => withPage({}, async (page, session) => {
         await page.goto(server.url('button/fullwindow.nls'));
-        assert.equal(context.pages().length, 1, 'no pop-up on load');
-        const popup = await popupFrom(page, () => page.getByRole('button').click());
-        const [width, height, screenWidth, screenHeight] = await popup.evaluate(
-            () => [outerWidth, outerHeight, screen.availWidth, screen.availHeight]);
-        assert.deepEqual([width, height], [screenWidth, screenHeight]);
+        assert.equal(await session.pageCount(), 1, 'no pop-up on load');
+        const popup = await session.popupFrom(() => page.click('button'));
+        if (has('sizedPopups')) {
+            const [width, height, screenWidth, screenHeight] = await popup.evaluate(
+                () => [outerWidth, outerHeight, screen.availWidth, screen.availHeight]);
+            assert.deepEqual([width, height], [screenWidth, screenHeight]);
+        }
         // The keys for full screen on a PC and on a Mac.
         assert.match(await statusText(page), /F11.*Control\+Command\+F/);
     }));
@@ -360,95 +450,117 @@ effect('button/fullwindow.nls', () => {
 
 effect('classic/autoclose.nls', () => {
     const file = 'classic/autoclose.nls';
+    const left = (page) => page.text('#close-left');
 
     // A page may close a window that a script or a link with a target opened.
     const openers = {
-        'a script': (page, url) => page.evaluate((address) => { window.open(address); }, url),
+        'a script': openByScript,
         'a link with target=_blank': async (page, url) => {
             await page.evaluate((address) => document.body.insertAdjacentHTML('beforeend',
                 `<a id="open" href="${address}" target="_blank">open</a>`), url);
             await page.click('#open');
         },
     };
-    const openedBy = async (page, opener) => {
+    const openedBy = async (page, session, opener) => {
         await page.goto(`${server.origin}/plain/opener`);
-        return popupFrom(page, () => openers[opener](page, server.url(file)));
+        return session.popupFrom(() => openers[opener](page, server.url(file, { clock: true })));
+    };
+    const waitForClose = async (page) => {
+        for (let tries = 0; !await page.isClosed(); ++tries) {
+            assert.ok(tries < 300, 'the window closes');
+            await new Promise((resolve) => setTimeout(resolve, 50));
+        }
     };
 
     for (const opener of Object.keys(openers)) {
-        test(`closes a window that ${opener} opened when its countdown runs out`, () => withPage({ clock: true }, async (page) => {
-            const popup = await openedBy(page, opener);
-            const seconds = Number(await text(popup, '#close-left'));
+        test(`closes a window that ${opener} opened when its countdown runs out`, () => withPage({}, async (page, session) => {
+            const popup = await openedBy(page, session, opener);
+            const seconds = Number(await left(popup));
             assert.ok(seconds > 0, `countdown ${seconds}`);
-            await popup.clock.runFor((seconds - 1) * 1000);
-            assert.equal(await text(popup, '#close-left'), '1');
-            assert.ok(!popup.isClosed());
+            await popup.runFor((seconds - 1) * 1000);
+            assert.equal(await left(popup), '1');
+            assert.ok(!await popup.isClosed());
 
-            const closed = popup.waitForEvent('close');
-            await popup.clock.runFor(1000);
-            await closed;
-            assert.ok(!page.isClosed(), 'the opener stays');
+            await popup.runFor(1000).catch(() => {});
+            await waitForClose(popup);
+            assert.ok(!await page.isClosed(), 'the opener stays');
         }));
     }
 
-    test('in a tab a link opened, the stop button keeps the tab and the focus on what it says', () => withPage({ clock: true }, async (page) => {
-        const popup = await openedBy(page, 'a link with target=_blank');
-        const seconds = Number(await text(popup, '#close-left'));
-        await popup.getByRole('button').click();
-        await popup.clock.runFor(seconds * 2 * 1000);
-        assert.ok(!popup.isClosed());
-        assert.equal(await popup.locator('#close-left').count(), 0, 'the countdown is gone');
+    test('in a tab a link opened, the stop button keeps the tab and the focus on what it says', () => withPage({}, async (page, session) => {
+        const popup = await openedBy(page, session, 'a link with target=_blank');
+        const seconds = Number(await left(popup));
+        await popup.click('#close-stop');
+        await popup.runFor(seconds * 2 * 1000);
+        assert.ok(!await popup.isClosed());
+        assert.equal(await popup.count('#close-left'), 0, 'the countdown is gone');
         assert.match(await focusedText(popup), /取消/);
     }));
 
-    test('in a window the visitor opened, says it cannot close and stays', () => withPage({ clock: true }, async (page) => {
-        await page.goto(`${server.origin}/plain/previous`);
-        await page.goto(server.url(file));
-        const seconds = Number(await text(page, '#close-left'));
-        await page.clock.runFor(seconds * 1000);
-        assert.equal(await page.locator('#close-left').count(), 0, 'the countdown is replaced');
-        assert.notEqual((await text(page, '#close-box')).trim(), '');
-        assert.ok(!page.isClosed());
-    }));
+    // The refusal replaces the button; a keyboard visitor on it stays on the box.
+    const focusBefore = {
+        'nothing in particular': async () => {},
+        'the stop button': (page) => page.evaluate(() => document.getElementById('close-stop').focus()),
+    };
+    for (const [name, focus] of Object.entries(focusBefore)) {
+        test(`in a window the visitor opened, says it cannot close and stays; focus was on ${name}`, () => withPage({}, async (page) => {
+            await page.goto(`${server.origin}/plain/previous`);
+            await page.goto(server.url(file, { clock: true }));
+            const seconds = Number(await left(page));
+            await focus(page);
+            const focused = await focusedText(page);
+            await page.runFor(seconds * 1000);
+            assert.equal(await page.count('#close-left'), 0, 'the countdown is replaced');
+            const refusal = (await page.text('#close-box')).trim();
+            assert.notEqual(refusal, '');
+            assert.ok(!await page.isClosed());
+            assert.equal(await focusedText(page), focused === '' ? '' : refusal);
+        }));
+    }
 });
 
 effect('classic/protect.nls', () => {
-    const content = '<p><span id="text">Some words to select</span></p><input id="field" value="editable words">';
+    const content = '<p><span id="text">Some words to select</span></p><input id="field" value="editable words">'
+        + '<p contenteditable="false"><span id="not-editable">Words marked not editable</span></p>';
+    const recordMenus = (page) => page.evaluate(() => {
+        window.menus = [];
+        window.addEventListener('contextmenu', (event) => window.menus.push([event.target.id, event.defaultPrevented]));
+    });
+    const selected = (page) => page.evaluate(() => getSelection().toString().trim());
 
-    test('blocks the context menu on the page, not in a text field', () => withPage({}, async (page) => {
+    test('blocks the context menu on the page and on what is marked not editable, not in a text field', () => withPage({}, async (page) => {
         await page.goto(server.url('classic/protect.nls'));
-        await page.evaluate((html) => {
-            document.body.insertAdjacentHTML('beforeend', html);
-            window.menus = [];
-            window.addEventListener('contextmenu', (event) => window.menus.push([event.target.id, event.defaultPrevented]));
-        }, content);
+        await page.evaluate((html) => document.body.insertAdjacentHTML('beforeend', html), content);
+        await recordMenus(page);
         await page.click('#text', { button: 'right' });
+        await page.click('#not-editable', { button: 'right' });
         await page.click('#field', { button: 'right' });
-        assert.deepEqual(await page.evaluate(() => window.menus), [['text', true], ['field', false]]);
+        await page.press('Escape');
+        assert.deepEqual(await page.evaluate(() => window.menus), [['text', true], ['not-editable', true], ['field', false]]);
     }));
 
     const gestures = {
         'double click': (page) => page.dblclick('#text'),
-        'triple click': (page) => page.click('#text', { clickCount: 3 }),
+        'triple click': (page) => page.click('#text', { count: 3 }),
         'mouse drag': async (page) => {
-            const box = await page.locator('#text').boundingBox();
-            await page.mouse.move(box.x + 1, box.y + box.height / 2);
-            await page.mouse.down();
-            await page.mouse.move(box.x + box.width - 1, box.y + box.height / 2, { steps: 5 });
-            await page.mouse.up();
+            const box = await page.box('#text');
+            await page.mouseMove(box.x + 1, box.y + box.height / 2);
+            await page.mouseDown();
+            await page.mouseMove(box.x + box.width - 1, box.y + box.height / 2, 5);
+            await page.mouseUp();
         },
         'Ctrl+A': async (page) => {
-            await page.mouse.click(1, 1);
-            await page.keyboard.press('Control+A');
+            await page.mouseClick(1, 1);
+            await page.press('Control+A');
         },
     };
     for (const [name, gesture] of Object.entries(gestures)) {
         test(`a ${name} selects no text`, () => withPage({}, async (page) => {
             await page.goto(server.url('classic/protect.nls'));
             await page.evaluate((html) => document.body.insertAdjacentHTML('beforeend', html), content);
-            const selected = () => page.evaluate(() => getSelection().toString());
             await gesture(page);
-            assert.equal(await selected(), '');
+            // Firefox's Ctrl+A may leave a lone space selected: no text to copy.
+            assert.equal(await selected(page), '');
 
             // Without the snippet's rules the same gesture selects.
             await page.evaluate(() => {
@@ -456,28 +568,34 @@ effect('classic/protect.nls', () => {
                 getSelection().removeAllRanges();
             });
             await gesture(page);
-            assert.notEqual(await selected(), '');
+            assert.notEqual(await page.evaluate(() => getSelection().toString()), '');
         }));
     }
+
+    test('a double click selects no text marked not editable', () => withPage({}, async (page) => {
+        await page.goto(server.url('classic/protect.nls'));
+        await page.evaluate((html) => document.body.insertAdjacentHTML('beforeend', html), content);
+        await page.dblclick('#not-editable');
+        assert.equal(await selected(page), '');
+    }));
 
     test('text in a text field can still be selected', () => withPage({}, async (page) => {
         await page.goto(server.url('classic/protect.nls'));
         await page.evaluate((html) => document.body.insertAdjacentHTML('beforeend', html), content);
         await page.dblclick('#field');
-        assert.ok(await page.$eval('#field', (field) => field.selectionEnd > field.selectionStart));
+        assert.ok(await page.evaluate(() => document.getElementById('field').selectionEnd > document.getElementById('field').selectionStart));
     }));
 
     test('an editable area keeps its selection and its context menu', () => withPage({}, async (page) => {
         await page.goto(server.url('classic/protect.nls'));
-        await page.evaluate(() => {
-            document.body.insertAdjacentHTML('beforeend', '<div id="editor" contenteditable>editable <b id="inner">words</b></div>');
-            window.menus = [];
-            window.addEventListener('contextmenu', (event) => window.menus.push(event.defaultPrevented));
-        });
+        await page.evaluate(() => document.body.insertAdjacentHTML('beforeend',
+            '<div id="editor" contenteditable>editable <b id="inner">words</b></div>'));
+        await recordMenus(page);
         await page.dblclick('#inner');
-        assert.equal(await page.evaluate(() => getSelection().toString().trim()), 'words');
+        assert.equal(await selected(page), 'words');
         await page.click('#inner', { button: 'right' });
-        assert.deepEqual(await page.evaluate(() => window.menus), [false]);
+        await page.press('Escape');
+        assert.deepEqual(await page.evaluate(() => window.menus), [['inner', false]]);
     }));
 });
 
@@ -485,32 +603,48 @@ effect('classic/welcome.nls', () => {
     const file = 'classic/welcome.nls';
     // The welcome text as a user may write it, with markup inside.
     const withMarkup = (html) => html.replace('欢迎光临本站', '<a href="#top">欢迎</a>光临本站');
+    // What assistive technology reads: the text outside aria-hidden and
+    // outside what is not rendered, links marked.
+    const heard = (page) => page.evaluate(() => {
+        const walk = (node) => {
+            if (node.nodeType === Node.TEXT_NODE)
+                return node.data;
+            if (node.nodeType !== Node.ELEMENT_NODE || node.getAttribute('aria-hidden') === 'true')
+                return '';
+            const style = getComputedStyle(node);
+            if (style.display === 'none' || style.visibility === 'hidden')
+                return '';
+            const inner = [...node.childNodes].map(walk).join('');
+            return node.localName === 'a' ? `[link ${inner}]` : inner;
+        };
+        return walk(document.getElementById('typing-welcome'));
+    });
+    // What the eye sees is the typing copy while there is one.
+    const seen = (page) => page.evaluate(() => {
+        const box = document.getElementById('typing-welcome');
+        return (box.querySelector('[aria-hidden=true]') ?? box).textContent;
+    });
 
     test('types the text out; assistive technology hears it whole from the start; markup survives', async () => {
         // With less motion the text shows whole at once: what everyone gets then.
         let whole;
-        let heard;
-        await withPage({ context: { reducedMotion: 'reduce' }, clock: true }, async (page, context) => {
-            await editSnippet(context, file, withMarkup);
-            await page.goto(server.url(file));
-            whole = await page.locator('#typing-welcome').textContent();
-            heard = await page.locator('#typing-welcome').ariaSnapshot();
+        let wholeHeard;
+        await withPage({ reducedMotion: true }, async (page) => {
+            await page.goto(server.url(file, { edit: withMarkup, clock: true }));
+            whole = await page.text('#typing-welcome');
+            wholeHeard = await heard(page);
         });
         assert.match(whole, /^欢迎光临本站/);
+        assert.match(wholeHeard, /^\[link 欢迎\]光临本站/);
 
-        await withPage({ clock: true }, async (page, context) => {
-            await editSnippet(context, file, withMarkup);
-            await page.goto(server.url(file));
-            const welcome = page.locator('#typing-welcome');
-            // What the eye sees is the typing copy while there is one.
-            const seen = () => welcome.evaluate((box) =>
-                (box.querySelector('[aria-hidden=true]') ?? box).textContent);
-            const states = [await seen()];
+        await withPage({}, async (page) => {
+            await page.goto(server.url(file, { edit: withMarkup, clock: true }));
+            const states = [await seen(page)];
             // Stops once the text has not changed for five seconds.
             for (let still = 0, step = 0; still < 50 && step < 1000; ++step) {
-                assert.equal(await welcome.ariaSnapshot(), heard);
-                await page.clock.runFor(100);
-                const now = await seen();
+                assert.equal(await heard(page), wholeHeard);
+                await page.runFor(100);
+                const now = await seen(page);
                 if (now === states.at(-1)) {
                     ++still;
                 } else {
@@ -521,11 +655,28 @@ effect('classic/welcome.nls', () => {
             assert.ok(states.length >= 3, `${states.length} states`);
             for (let i = 1; i < states.length; ++i)
                 assert.ok(states[i].startsWith(states[i - 1]) && states[i].length > states[i - 1].length, states.join(' | '));
-            assert.ok(await welcome.isVisible());
-            assert.equal(await welcome.textContent(), whole, 'the text alone is left');
-            assert.equal(await welcome.getByRole('link').textContent(), '欢迎');
+            assert.ok((await page.box('#typing-welcome')).height > 0);
+            assert.equal(await page.text('#typing-welcome'), whole, 'the text alone is left');
+            assert.equal(await page.text('#typing-welcome a'), '欢迎');
         });
     });
+
+    test('Tab during the typing shows the whole text at once and keeps the focus on its link', () => withPage({}, async (page) => {
+        const url = server.url(file, { edit: withMarkup, clock: true });
+        await page.goto(url);
+        await page.runFor(500);
+        const whole = withMarkup(snippetCode(file)).match(/<p id="typing-welcome">(.*?)<\/p>/)[1].replace(/<[^>]*>/g, '');
+        assert.notEqual(await seen(page), whole, 'still typing');
+        await page.press('Tab');
+        assert.equal(await focusedText(page), '欢迎');
+        assert.equal(await seen(page), whole, 'the typing is over');
+        const link = await page.box('#typing-welcome a:focus');
+        assert.ok(link.width > 10 && link.height > 10, `the focused link is shown: ${link.width}x${link.height}`);
+        await page.runFor(10000);
+        assert.equal(await focusedText(page), '欢迎', 'the focus stays');
+        await page.press('Enter');
+        await page.waitForURL(`${url}#top`);
+    }));
 
     test('the cursor stops blinking within five seconds', () => withPage({}, async (page) => {
         await page.goto(server.url(file));
@@ -540,48 +691,50 @@ effect('classic/welcome.nls', () => {
 
 effect('button/fullscr.nls', () => {
     const isFullScreen = (page) => page.evaluate(() => document.fullscreenElement === document.documentElement);
+    const label = (page) => page.text('button');
     const leaving = {
-        'the button again': (page) => page.getByRole('button').click(),
-        'the browser (as Esc does)': (page) => page.evaluate(() => document.exitFullscreen()),
+        'the button again': (page) => page.click('button'),
+        Esc: (page) => (has('escLeavesFullScreen') ? page.press('Escape') : page.evaluate(() => document.exitFullscreen())),
     };
     for (const [name, leave] of Object.entries(leaving)) {
         test(`a click enters full screen; leaving by ${name} restores the button`, () => withPage({}, async (page) => {
             await page.goto(server.url('button/fullscr.nls'));
-            const button = page.getByRole('button');
-            const label = await button.textContent();
-            await button.click();
+            const start = await label(page);
+            await page.click('button');
             await page.waitForFunction(() => document.fullscreenElement !== null);
             assert.ok(await isFullScreen(page));
-            await page.waitForFunction((start) => document.querySelector('button').textContent !== start, label);
+            await page.waitForFunction((text) => document.querySelector('button').textContent !== text, start);
 
             await leave(page);
             await page.waitForFunction(() => document.fullscreenElement === null);
-            await page.waitForFunction((start) => document.querySelector('button').textContent === start, label);
+            await page.waitForFunction((text) => document.querySelector('button').textContent === text, start);
             assert.equal(await statusText(page), '');
         }));
     }
 
     const refusals = {
         'the page forbids full screen': {
-            query: '?policy=fullscreen%3D()',
-            // Chromium reports the blocked request itself.
+            options: { headers: { 'permissions-policy': 'fullscreen=()' } },
+            skip: !has('permissionsPolicyHeader') && `${engine} takes no Permissions-Policy header`,
             expectedErrors: [/Permissions policy violation: fullscreen/],
         },
         'the browser cannot put pages in full screen (as on iPhone)': {
-            init: { script: () => { delete Element.prototype.requestFullscreen; } },
+            options: { init: [{ script: () => { delete Element.prototype.requestFullscreen; } }] },
         },
         'the browser rejects the request': {
-            init: {
-                script: () => {
-                    Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('refused'));
-                },
+            options: {
+                init: [{
+                    script: () => {
+                        Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('refused'));
+                    },
+                }],
             },
         },
     };
-    for (const [name, { query = '', init, expectedErrors }] of Object.entries(refusals)) {
-        test(`says so when ${name}`, () => withPage({ init, expectedErrors }, async (page) => {
-            await page.goto(server.url('button/fullscr.nls', query));
-            await page.getByRole('button').click();
+    for (const [name, { options, skip = false, expectedErrors }] of Object.entries(refusals)) {
+        test(`says so when ${name}`, { skip }, () => withPage({ expectedErrors }, async (page) => {
+            await page.goto(server.url('button/fullscr.nls', options));
+            await page.click('button');
             await waitForStatus(page);
             assert.equal(await page.evaluate(() => document.fullscreenElement), null);
         }));
@@ -589,15 +742,15 @@ effect('button/fullscr.nls', () => {
 });
 
 effect('button/texiao.nls', () => {
-    const looks = (page) => page.locator('button').evaluateAll((buttons) => buttons.map((button) => {
+    const looks = (page) => page.evaluate(() => [...document.querySelectorAll('button')].map((button) => {
         const style = getComputedStyle(button);
         return [style.backgroundColor, style.color, style.transform, style.boxShadow].join(' / ');
     }));
     const settled = (page) => page.waitForFunction(() => document.getAnimations().length === 0);
     const pointers = {
-        hover: (page, index) => page.locator('button').nth(index).hover(),
+        hover: (page, index) => page.hover(`button:nth-of-type(${index + 1})`),
         // Tab walks from one button to the next.
-        'keyboard focus': (page) => page.keyboard.press('Tab'),
+        'keyboard focus': (page) => page.press('Tab'),
     };
     for (const [name, point] of Object.entries(pointers)) {
         test(`each button in turn changes on ${name}; all return to rest after`, () => withPage({}, async (page) => {
@@ -611,7 +764,7 @@ effect('button/texiao.nls', () => {
                 assert.notEqual(now[index], rest[index], `button ${index} changes`);
                 assert.deepEqual(now.filter((_, other) => other !== index), rest.filter((_, other) => other !== index));
             }
-            await page.mouse.move(0, 0);
+            await page.mouseMove(0, 0);
             await page.evaluate(() => document.activeElement.blur());
             await settled(page);
             assert.deepEqual(await looks(page), rest);
@@ -621,9 +774,9 @@ effect('button/texiao.nls', () => {
 
 describe('button/texiao.nls, more', () => {
     // Contrast of text on its background, both opaque CSS colours (a
-    // transparent background shows the white page).
-    const contrast = (locator) => locator.evaluate((element) => {
-        const style = getComputedStyle(element);
+    // transparent background shows the white page), and the underline.
+    const looks = (page, selector) => page.evaluate((target) => {
+        const style = getComputedStyle(document.querySelector(target));
         const channels = (colour) => colour.match(/[\d.]+/g).map(Number);
         const luminance = (colour) => {
             const [r, g, b, alpha = 1] = channels(colour);
@@ -636,23 +789,22 @@ describe('button/texiao.nls, more', () => {
             return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
         };
         const [light, dark] = [luminance(style.color), luminance(style.backgroundColor)].sort((a, b) => b - a);
-        return (light + 0.05) / (dark + 0.05);
-    });
+        return { contrast: (light + 0.05) / (dark + 0.05), color: style.color, line: style.textDecorationLine };
+    }, selector);
     const settled = (page) => page.waitForFunction(() => document.getAnimations().length === 0);
 
     test('every button\'s text has a contrast of at least 4.5:1, at rest and when it changes', () => withPage({}, async (page) => {
         await page.goto(server.url('button/texiao.nls'));
-        const buttons = page.locator('button');
-        const count = await buttons.count();
+        const count = await page.count('button');
         assert.ok(count > 0);
-        for (let index = 0; index < count; ++index) {
-            const button = buttons.nth(index);
-            await page.mouse.move(0, 0);
+        for (let index = 1; index <= count; ++index) {
+            const button = `button:nth-of-type(${index})`;
+            await page.mouseMove(0, 0);
             await settled(page);
-            const rest = await contrast(button);
-            await button.hover();
+            const rest = (await looks(page, button)).contrast;
+            await page.hover(button);
             await settled(page);
-            const changed = await contrast(button);
+            const changed = (await looks(page, button)).contrast;
             assert.ok(rest >= 4.5 && changed >= 4.5, `button ${index}: ${rest.toFixed(2)} at rest, ${changed.toFixed(2)} changed`);
         }
     }));
@@ -661,14 +813,44 @@ describe('button/texiao.nls, more', () => {
         await page.goto(server.url('button/texiao.nls'));
         await page.evaluate(() => document.body.insertAdjacentHTML('beforeend',
             '<p><a class="fx-button fx-lift" href="#news">news</a></p>'));
-        const link = page.getByRole('link');
-        const rest = await link.boundingBox();
-        assert.equal(await link.evaluate((element) => getComputedStyle(element).textDecorationLine), 'none');
-        await link.hover();
+        const rest = await page.box('a');
+        assert.equal((await looks(page, 'a')).line, 'none');
+        await page.hover('a');
         await settled(page);
-        const lifted = await link.boundingBox();
+        const lifted = await page.box('a');
         assert.ok(lifted.y <= rest.y - 3, `from ${rest.y} to ${lifted.y}`);
     }));
+
+    // A page that colours its links, with the no-underline effect beside:
+    // the button's own look wins in every state a link has.
+    const withPageLinks = (html) => '<p id="links"><a class="fx-button fx-fill" href="#fill">fill</a>'
+        + '<a class="fx-button fx-lift" href="#lift">lift</a><a class="fx-button fx-glow" href="#glow">glow</a></p>'
+        + `${html}${snippetCode('classic/linkunderline.nls')}<style>a:link, a:visited { color: #0645ad; }</style>`;
+    const states = {
+        'at rest': async () => {},
+        'on hover': (page, link) => page.hover(link),
+        // Tab walks from one link to the next.
+        'on keyboard focus': async (page, link) => {
+            await page.press('Tab');
+            assert.ok(await page.evaluate((target) => document.querySelector(target).matches(':focus-visible'), link));
+        },
+    };
+    for (const [state, reach] of Object.entries(states)) {
+        test(`on a page that colours its links, links styled as buttons keep white or button-blue text without underline ${state}`, () => withPage({}, async (page) => {
+            await page.goto(server.url('button/texiao.nls', { edit: withPageLinks }));
+            for (const [index, name] of ['fill', 'lift', 'glow'].entries()) {
+                const link = `#links a:nth-child(${index + 1})`;
+                await page.mouseMove(0, 0);
+                await reach(page, link);
+                await settled(page);
+                const { contrast, color, line } = await looks(page, link);
+                assert.equal(line, 'none', `${name} ${state}`);
+                const changesColour = name === 'fill' && state !== 'at rest';
+                assert.equal(color, changesColour ? 'rgb(21, 101, 192)' : 'rgb(255, 255, 255)', `${name} ${state}`);
+                assert.ok(contrast >= 4.5, `${name} ${state}: ${contrast.toFixed(2)}`);
+            }
+        }));
+    }
 });
 
 effect('button/shake.nls', () => {
@@ -694,8 +876,8 @@ effect('button/shake.nls', () => {
     test('a click shakes the page content and puts it back at rest', () => withPage({}, async (page) => {
         await page.goto(server.url('button/shake.nls'));
         await recordTransforms(page);
-        const before = await page.getByRole('button').boundingBox();
-        await page.getByRole('button').click();
+        const before = await page.box('button');
+        await page.click('button');
         await shaken(page);
         const offsets = await page.evaluate(() => window.transforms
             .filter((transform) => transform !== 'none')
@@ -703,7 +885,7 @@ effect('button/shake.nls', () => {
             .map((matrix) => Math.hypot(matrix.e, matrix.f)));
         assert.ok(Math.max(...offsets) >= 1, `offsets ${offsets}`);
         assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('shake-area')).transform), 'none');
-        assert.deepEqual(await page.getByRole('button').boundingBox(), before);
+        assert.deepEqual(await page.box('button'), before);
     }));
 
     test('a header fixed to the window stays in place while the scrolled page shakes', () => withPage({}, async (page) => {
@@ -717,15 +899,16 @@ effect('button/shake.nls', () => {
         });
         assert.ok(await page.evaluate(() => scrollY) > 1000);
         await recordTransforms(page);
-        await page.getByRole('button').click();
+        await page.click('button');
         await shaken(page);
         assert.deepEqual(new Set(await page.evaluate(() => window.headerTops)), new Set([0]));
     }));
 
-    test('with less motion a click leaves the page still', () => withPage({ context: { reducedMotion: 'reduce' } }, async (page) => {
+    test('with less motion a click leaves the page still', () => withPage({ reducedMotion: true }, async (page) => {
         await page.goto(server.url('button/shake.nls'));
+        assert.ok(await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches));
         await recordTransforms(page);
-        await page.getByRole('button').click();
+        await page.click('button');
         assert.equal(await page.evaluate(() => document.getAnimations().length), 0);
         // Sixty more frames after the click, none of them moved.
         await page.waitForFunction((start) => window.transforms.length > start + 60,
@@ -735,24 +918,26 @@ effect('button/shake.nls', () => {
 });
 
 describe('all snippets on one page', () => {
-    test('load without errors, with no id twice and no global name of their own', () => withPage({ clock: true }, async (page) => {
+    test('load without errors, with no id twice and no global name of their own', () => withPage({}, async (page) => {
         const globals = () => page.evaluate(() => Object.keys(window));
-        await page.goto(`${server.origin}/plain/blank`);
+        await page.goto(server.pageUrl('/plain/blank', { clock: true }));
         const before = new Set(await globals());
-        await page.goto(`${server.origin}/all`);
+        await page.goto(server.pageUrl('/all', { clock: true }));
         assert.deepEqual((await globals()).filter((name) => !before.has(name)), []);
         const ids = await page.evaluate(() => [...document.querySelectorAll('[id]')].map((element) => element.id));
         assert.ok(ids.length >= snippetFiles().length, ids.join(' '));
         assert.deepEqual(ids.filter((id, index) => ids.indexOf(id) !== index), []);
     }));
 
-    test('the home page address can be selected although the page blocks selection', () => withPage({ clock: true }, async (page) => {
-        const url = `${server.origin}/all`;
+    test('the home page address can be selected although the page blocks selection', () => withPage({}, async (page) => {
+        const url = server.pageUrl('/all', { clock: true });
         await page.goto(url);
-        await page.getByRole('button', { name: '设为首页' }).click();
-        const field = page.getByRole('textbox', { name: '本站网址' });
-        await field.click({ clickCount: 3 });
-        assert.deepEqual(await field.evaluate((input) => input.value.slice(input.selectionStart, input.selectionEnd)), url);
+        await page.click('#home-button');
+        await page.click('#home-url', { count: 3 });
+        assert.deepEqual(await page.evaluate(() => {
+            const input = document.getElementById('home-url');
+            return input.value.slice(input.selectionStart, input.selectionEnd);
+        }), url);
     }));
 });
 
