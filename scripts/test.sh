@@ -4,7 +4,7 @@
 #   bash scripts/test.sh [unit|browser|package|sanitize|fuzz|all]
 #
 #   unit      the program's tests in the dev preset's build (build/)
-#   browser   the shipped snippets in headless Chromium
+#   browser   the shipped snippets in Chromium, Firefox and WebKitGTK
 #   package   the Debian package: built, installed, run and purged again
 #   sanitize  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #             in the asan preset's build (build-sanitize/)
