@@ -1,6 +1,7 @@
 #include "RecordingSink.h"
 
 #include <QTest>
+#include <iconv.h>
 
 namespace {
 
@@ -30,6 +31,8 @@ private slots:
     void destinations() { checkText(); }
     void codePages_data();
     void codePages() { checkText(); }
+    void everyCodePage_data();
+    void everyCodePage();
     void unicode_data();
     void unicode() { checkText(); }
     void hostileInput_data();
@@ -138,6 +141,70 @@ void RtfTextTest::codePages_data()
     QTest::newRow("raw byte after ASCII") << QByteArray("{\\rtf1 caf\xe9 \\'d7\\'d4}") << "café ×Ô";
     QTest::newRow("pairs after a raw lead byte")
             << QByteArray("{\\rtf1\\ansicpg936 \xd7\\'d4\\'b6\\'af\\'d7}") << QStringLiteral("自动\uFFFD");
+    // The converters of these two hold a letter back in case a combining
+    // mark follows.
+    QTest::newRow("Hebrew keeps the last letter of each stretch")
+            << QByteArray(R"({\rtf1\ansi\ansicpg1255 \'f9\'ec\'e5\'ed \'f2\'e5\'ec\'ed\par})") << "שלום עולם\n";
+    QTest::newRow("Hebrew by charset")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset177 David;}}\f0 \'f9\'ec\'e5\'ed})") << "שלום";
+    QTest::newRow("Vietnamese keeps the last letter")
+            << QByteArray(R"({\rtf1\ansi\ansicpg1258 Vi\'ea\'f2t Nam})") << "Việt Nam";
+    QTest::newRow("invalid byte between two letters")
+            << QByteArray(R"({\rtf1\ansicpg1255 \'e0\'ff\'e1})") << QStringLiteral("א\uFFFDב");
+}
+
+// Each code page the reader decodes with a converter: those glibc knows as
+// CPn, and those it knows by other names.
+void RtfTextTest::everyCodePage_data()
+{
+    QTest::addColumn<int>("codePage");
+    QList<int> codePages = {10000, 10001, 10002, 10003, 10008, 20127, 65001};
+    for (int codePage = 1; codePage <= 0xFFFF; ++codePage) {
+        const QByteArray name = "CP" + QByteArray::number(codePage);
+        const iconv_t handle = iconv_open("UTF-16LE", name.constData());
+        if (handle == iconv_t(-1))
+            continue;
+        iconv_close(handle);
+        codePages << codePage;
+    }
+    for (const int codePage : std::as_const(codePages))
+        QTest::newRow(qPrintable(QString::number(codePage))) << codePage;
+}
+
+// No character is lost at the end of a stretch of escapes, nor beside an
+// invalid byte.
+void RtfTextTest::everyCodePage()
+{
+    QFETCH(int, codePage);
+    const auto read = [codePage](std::initializer_list<int> bytes) {
+        QByteArray rtf = "{\\rtf1\\ansicpg" + QByteArray::number(codePage) + ' ';
+        for (const int byte : bytes)
+            rtf += "\\'" + QByteArray::number(byte, 16);
+        return readText(rtf + '}');
+    };
+    const QString invalid(QChar::ReplacementCharacter);
+    std::array<QString, 256> alone;
+    QList<int> letters;
+    QList<int> invalidBytes;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        alone[byte] = read({byte});
+        QVERIFY2(alone[byte].size() == 1, qPrintable(QStringLiteral("byte %1 reads as \"%2\"")
+                                                           .arg(byte, 0, 16).arg(alone[byte])));
+        if (alone[byte][0].isLetter())
+            letters << byte;
+        else if (alone[byte] == invalid)
+            invalidBytes << byte;
+    }
+    if (letters.isEmpty())
+        return;
+    for (const int bad : std::as_const(invalidBytes)) {
+        // A lead byte takes the letter after it as its trail.
+        if (read({bad, letters.front()}) != invalid + alone[letters.front()])
+            continue;
+        for (const int letter : {letters.front(), letters.back()}) {
+            QCOMPARE(read({letter, bad, letter}), alone[letter] + invalid + alone[letter]);
+        }
+    }
 }
 
 void RtfTextTest::unicode_data()
