@@ -242,6 +242,7 @@ constexpr std::array words = std::to_array<Entry>({
     {"ulwave", {K::Toggle, A::Underline}},
     {"upr", {K::Destination, A::AnsiAlternative}},
     {"userprops", {K::Destination, A::Skip}},
+    {"v", {K::Toggle, A::Hidden}},
     {"wgrffmtfilter", {K::Destination, A::Skip}},
     {"windowcaption", {K::Destination, A::Skip}},
     {"writereservation", {K::Destination, A::Skip}},

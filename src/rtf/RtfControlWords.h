@@ -28,6 +28,7 @@ struct RtfControlWord
         Underline,
         UnderlineNone,
         Strike,
+        Hidden,
         FontSize,
         Font,
         Foreground,

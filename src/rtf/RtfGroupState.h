@@ -15,6 +15,9 @@ struct RtfGroupState
     int font = -1;     // selected font number, -1 for none yet
     int codePage = 0;  // of the selected font's charset, 0 for the document's
     int unicodeSkip = 1;
+    // \v: the body text is left out, as word processors hide it; tables
+    // keep their cells and rows.
+    bool hidden = false;
     Qt::Alignment alignment;
     // Inside \upr, where the text of its \ud goes.
     std::optional<Destination> unicodeAlternativeTo;

@@ -99,7 +99,7 @@ void RtfReader::handle(const RtfToken &token)
 void RtfReader::text(QByteArrayView bytes)
 {
     const Destination destination = state().destination;
-    if (destination == Destination::Skipped)
+    if (destination == Destination::Skipped || (destination == Destination::Body && state().hidden))
         return;
     for (qsizetype at = 0; at < bytes.size(); at += ChunkSize) {
         const QByteArrayView piece = bytes.sliced(at, std::min(ChunkSize, bytes.size() - at));
@@ -315,6 +315,9 @@ void RtfReader::toggle(Action action, bool on)
     case Action::Strike:
         format.strike = on;
         break;
+    case Action::Hidden:
+        state().hidden = on;
+        break;
     default:
         break;
     }
@@ -331,6 +334,7 @@ void RtfReader::flag(Action action)
         break;
     case Action::Plain:
         current.format = RtfTextFormat();
+        current.hidden = false;
         current.font = -1;
         current.codePage = 0;
         selectDefaultFont(current);
@@ -485,6 +489,9 @@ void RtfReader::unicode(int value)
 void RtfReader::character(char16_t c)
 {
     const bool body = state().destination == Destination::Body;
+    // A hidden paragraph end joins its paragraph to the next, as in Word.
+    if (body && state().hidden)
+        return;
     if (c == ParagraphBreak) {
         if (body)
             endParagraph();
@@ -511,7 +518,8 @@ void RtfReader::route(QStringView text)
 {
     switch (state().destination) {
     case Destination::Body:
-        runs_.addText(text, state().format);
+        if (!state().hidden)
+            runs_.addText(text, state().format);
         break;
     case Destination::FontTable:
         fonts_.addText(text);

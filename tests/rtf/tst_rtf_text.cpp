@@ -101,6 +101,13 @@ void RtfTextTest::destinations_data()
                                            << "shown";
     QTest::newRow("binary in a skipped group") << QByteArray(R"({\rtf1 a{\*\blob\bin4 }}{x}b})") << "ab";
     QTest::newRow("binary in the body") << QByteArray(R"({\rtf1 a\bin3 xyzb})") << "ab";
+    // Word and the rich-edit control hide it; a copy must not hold it.
+    QTest::newRow("hidden text") << QByteArray(R"({\rtf1\ansi Visible {\v hidden} text\par})") << "Visible  text\n";
+    QTest::newRow("hidden until v0, plain or the group's end")
+            << QByteArray(R"({\rtf1 a\v b\v0 c{\v d}e\v f\plain g\v h\'e9\u8226?\tab})") << "aceg";
+    QTest::newRow("hidden paragraph end joins paragraphs") << QByteArray(R"({\rtf1 a{\v b\par}c\par})") << "ac\n";
+    QTest::newRow("hidden cell keeps its place")
+            << QByteArray(R"({\rtf1\intbl{\v x\cell}y\cell\row})") << "\ty\n";
     QTest::newRow("list text for old readers")
             << QByteArray(R"({\rtf1{\*\pn\pnlvlblt{\pntxtb X}}{\pntext\'b7\tab}item})")
             << QStringLiteral("·\titem");
