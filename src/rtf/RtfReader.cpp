@@ -184,6 +184,8 @@ void RtfReader::closeGroup()
     if (stack_.size() == 1) {
         runs_.flush();
         runs_.leaveDocument();
+        // Text after a stray brace is shown, whatever the document hid.
+        state().hidden = false;
         closed_ = true;
         return;
     }

@@ -256,6 +256,8 @@ void RtfTextTest::hostileInput_data()
     QTest::newRow("unbalanced close") << QByteArray(R"({\rtf1 a}}b)") << "ab";
     QTest::newRow("stray brace, then more groups")
             << QByteArray(R"({\rtf1{\b a}}} b\par{\i c}\'41})") << "a b\ncA";
+    QTest::newRow("text after the last brace shown after hidden text")
+            << QByteArray(R"({\rtf1 a\v b} c)") << "a c";
     QTest::newRow("second document") << QByteArray(R"({\rtf1 a}b{\rtf1 c})") << "abc";
     QTest::newRow("text before the first group") << QByteArray(R"(x\par{\rtf1 a})") << "a";
     QTest::newRow("empty") << QByteArray() << "";
