@@ -99,7 +99,7 @@ void RtfReader::handle(const RtfToken &token)
 void RtfReader::text(QByteArrayView bytes)
 {
     const Destination destination = state().destination;
-    if (destination == Destination::Skipped || (destination == Destination::Body && state().hidden))
+    if (skipping() || (destination == Destination::Body && state().hidden))
         return;
     for (qsizetype at = 0; at < bytes.size(); at += ChunkSize) {
         const QByteArrayView piece = bytes.sliced(at, std::min(ChunkSize, bytes.size() - at));
@@ -176,6 +176,8 @@ void RtfReader::closeGroup()
 {
     runs_.formatChanged();
     if (overflow_ > 0) {
+        if (overflow_ == overflowSkip_)
+            overflowSkip_ = 0;
         --overflow_;
         return;
     }
@@ -204,14 +206,15 @@ void RtfReader::closeGroup()
 void RtfReader::controlWord(const RtfToken &token, bool starred)
 {
     const RtfGroupState &current = state();
-    if (current.destination == Destination::Skipped && !(current.unicodeAlternativeTo && token.data == "ud"))
+    if (overflowSkip_ > 0
+        || (current.destination == Destination::Skipped && !(current.unicodeAlternativeTo && token.data == "ud")))
         return;
 
     const RtfControlWord *const word = RtfControlWords::find(token.data);
     if (starred && (!word || word->kind != RtfControlWord::Kind::Destination)) {
-        // Past the depth limit the group is the deepest one, which must not
-        // lose the rest of its text.
-        if (overflow_ == 0)
+        if (overflow_ > 0)
+            skipOverflowGroup();
+        else
             state().destination = Destination::Skipped;
         return;
     }
@@ -240,7 +243,7 @@ void RtfReader::controlWord(const RtfToken &token, bool starred)
 
 void RtfReader::controlSymbol(char symbol, bool groupStart)
 {
-    if (state().destination == Destination::Skipped)
+    if (skipping())
         return;
 
     switch (symbol) {
@@ -271,9 +274,14 @@ void RtfReader::controlSymbol(char symbol, bool groupStart)
 
 void RtfReader::destination(Action action)
 {
-    // Past the depth limit the group is the deepest one; see controlWord.
-    if (overflow_ > 0)
+    // Past the depth limit the group has no state of its own to change:
+    // what is not body text is skipped with the group; the rest reads on
+    // as body text, \upr's two texts both.
+    if (overflow_ > 0) {
+        if (action == Action::FontTable || action == Action::ColorTable || action == Action::Skip)
+            skipOverflowGroup();
         return;
+    }
     RtfGroupState &current = state();
     switch (action) {
     case Action::FontTable:
@@ -298,6 +306,12 @@ void RtfReader::destination(Action action)
     default:
         break;
     }
+}
+
+void RtfReader::skipOverflowGroup()
+{
+    if (overflowSkip_ == 0)
+        overflowSkip_ = overflow_;
 }
 
 void RtfReader::toggle(Action action, bool on)

@@ -25,7 +25,8 @@ class RtfReader
 {
 public:
     // Groups opened deeper than this belong to the deepest one, so hostile
-    // nesting costs no memory per level.
+    // nesting costs no memory per level: formatting there stays as it was
+    // last set, but a destination that hides its text still hides it.
     static constexpr int MaxDepth = 1000;
 
     explicit RtfReader(RtfSink &sink);
@@ -43,6 +44,8 @@ private:
     void controlWord(const RtfToken &token, bool starred);
     void controlSymbol(char symbol, bool groupStart);
     void destination(RtfControlWord::Action action);
+    void skipOverflowGroup();
+    bool skipping() const { return overflowSkip_ > 0 || state().destination == RtfGroupState::Destination::Skipped; }
     void toggle(RtfControlWord::Action action, bool on);
     void flag(RtfControlWord::Action action);
     void value(RtfControlWord::Action action, int parameter);
@@ -76,6 +79,9 @@ private:
     RtfTokenizer *tokenizer_ = nullptr; // while read runs
     std::vector<RtfGroupState> stack_;
     qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
+    // The group past MaxDepth, counted as overflow_ is, whose text is
+    // skipped with all inside it; 0 for none.
+    qsizetype overflowSkip_ = 0;
     bool closed_ = false;    // the outermost group closed, nothing but blanks since
     bool star_ = false;      // the group starts with \*
     bool groupStart_ = false; // nothing read since the last '{'

@@ -41,6 +41,10 @@ void RtfRunsTest::runs_data()
             << QStringList{plain + QStringLiteral("自动x\uFFFD"), "end 0"};
     QTest::newRow("controls after the last brace left out")
             << QByteArray("{\\rtf1 a}}\x01" "b\x1f" "c") << QStringList{plain + "abc", "end 0"};
+    // Past the depth limit a group has no state of its own to restore.
+    QTest::newRow("formatting past the depth limit keeps its last state")
+            << "{\\rtf1 " + QByteArray(1000, '{') + "{\\b a}b" + QByteArray(1000, '}') + "c}"
+            << QStringList{bold + "ab", plain + "c", "end 0"};
     QTest::newRow("nothing before the first group") << QByteArray("text") << QStringList{"end 0"};
 }
 

@@ -265,7 +265,14 @@ void RtfTextTest::hostileInput_data()
             << "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "y}" << "xy";
     QTest::newRow("text and words past the depth limit")
             << "{\\rtf1 " + QByteArray(1500, '{') + "\\b a{\\*\\x b}{\\fonttbl c}" + QByteArray(1500, '}') + "d}"
-            << "abcd";
+            << "ad";
+    // As a mail with encapsulated HTML nests them, thousands deep.
+    QTest::newRow("destinations past the depth limit stay hidden")
+            << "{\\rtf1 " + QByteArray(1200, '{')
+                    + R"({\*\htmltag84 <SPAN lang=EN-US>}Hello{\*\bkmkstart b}{\field{\*\fldinst HYPERLINK "x"})"
+                      R"({\fldrslt link}}{\*\x{\b y}{\*\z w}v}{\pict 0a}!)"
+                    + QByteArray(1200, '}') + " end}"
+            << "Hellolink! end";
     QTest::newRow("200-digit parameters") << "{\\rtf1\\fs" + digits + " a\\f-" + digits + " b\\cf" + digits + " c}"
                                           << "abc";
     QTest::newRow("200-digit unicode") << "{\\rtf1\\u" + digits + "?x}" << QStringLiteral("\uFFFDx");
