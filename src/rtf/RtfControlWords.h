@@ -19,6 +19,7 @@ struct RtfControlWord
         FontTable,
         ColorTable,
         FieldResult,
+        NestedTableProperties,
         Skip,
         AnsiAlternative,    // \upr: text for readers without \uN
         UnicodeAlternative, // \ud, inside \upr: the same text with \uN
@@ -42,6 +43,7 @@ struct RtfControlWord
         AlignJustify,
         Cell,
         Row,
+        NestedRow,
         // Text
         Character,
         Unicode,

@@ -18,6 +18,9 @@ struct RtfGroupState
     // \v: the body text is left out, as word processors hide it; tables
     // keep their cells and rows.
     bool hidden = false;
+    // Inside \nesttableprops: Word puts a nested row's properties there,
+    // other writers its cells too, whose text is body text.
+    bool nestedTableProperties = false;
     Qt::Alignment alignment;
     // Inside \upr, where the text of its \ud goes.
     std::optional<Destination> unicodeAlternativeTo;

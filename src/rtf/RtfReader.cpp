@@ -302,6 +302,9 @@ void RtfReader::destination(Action action)
         if (current.unicodeAlternativeTo)
             current.destination = *std::exchange(current.unicodeAlternativeTo, std::nullopt);
         break;
+    case Action::NestedTableProperties:
+        current.nestedTableProperties = true;
+        break;
     case Action::FieldResult: // a field's visible text is body text
     default:
         break;
@@ -377,6 +380,12 @@ void RtfReader::flag(Action action)
         break;
     case Action::Row:
         if (body)
+            endParagraph();
+        break;
+    // Word ends each nested row inside its properties; the row's cells then
+    // run on within the outer cell, one line as the outer row is.
+    case Action::NestedRow:
+        if (body && !current.nestedTableProperties)
             endParagraph();
         break;
     case Action::MacCodePage:

@@ -108,6 +108,14 @@ void RtfTextTest::destinations_data()
     QTest::newRow("hidden paragraph end joins paragraphs") << QByteArray(R"({\rtf1 a{\v b\par}c\par})") << "ac\n";
     QTest::newRow("hidden cell keeps its place")
             << QByteArray(R"({\rtf1\intbl{\v x\cell}y\cell\row})") << "\ty\n";
+    QTest::newRow("cells inside nested table properties")
+            << QByteArray(R"({\rtf1\intbl Book\cell\itap2{\*\nesttableprops\trowd\cellx968\cellx1815\itap2)"
+                          R"(\nestcell Author Name\par Second Author\nestcell\nestrow}\itap1\cell\row})")
+            << "Book\tAuthor Name\nSecond Author\n";
+    QTest::newRow("nested row as Word writes it")
+            << QByteArray(R"({\rtf1\intbl a\nestcell b\nestcell{\*\nesttableprops\trowd\cellx100\cellx200\nestrow})"
+                          R"({\nonesttables\par}\cell c\cell\row})")
+            << "a\tb\tc\n";
     QTest::newRow("list text for old readers")
             << QByteArray(R"({\rtf1{\*\pn\pnlvlblt{\pntxtb X}}{\pntext\'b7\tab}item})")
             << QStringLiteral("·\titem");
