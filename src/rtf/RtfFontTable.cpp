@@ -138,8 +138,9 @@ void RtfFontTable::endEntry()
         entry_.name = intern(name);
         // Writers give the Symbol font the charset of the text around it.
         entry_.codePage = codePage_ ? *codePage_
-                : name.compare(u"Symbol", Qt::CaseInsensitive) == 0 ? CodePage::Symbol
-                                                                     : charsetCodePage_;
+                : name.compare(u"Symbol", Qt::CaseInsensitive) == 0    ? CodePage::Symbol
+                : name.compare(u"Wingdings", Qt::CaseInsensitive) == 0 ? CodePage::Wingdings
+                                                                        : charsetCodePage_;
         entry_.fixedPitch = entry_.fixedPitch || isMonospaceName(name);
         fonts_.insert_or_assign(*number_, entry_);
     }

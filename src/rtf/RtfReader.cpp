@@ -118,8 +118,8 @@ void RtfReader::text(QByteArrayView bytes)
 // byte past ASCII, needs the bytes collected.
 void RtfReader::bodyText(QByteArrayView bytes)
 {
-    // The Symbol font's letters are Greek.
-    if (decoder_.hasBytes() || state().codePage == CodePage::Symbol) {
+    // The Symbol font's letters are Greek, the Wingdings font's pictures.
+    if (decoder_.hasBytes() || CodePage::isSymbolFont(state().codePage)) {
         collect(bytes);
         return;
     }
@@ -507,6 +507,15 @@ void RtfReader::unicode(int value)
             route(QStringView(&Replacement, 1));
         return;
     }
+    // Word writes a symbol font's characters as private-use ones, U+F000
+    // and the font's byte, which the font alone knows how to draw.
+    if (unit >= 0xF020 && unit <= 0xF0FF && state().destination == Destination::Body
+        && CodePage::isSymbolFont(state().codePage)) {
+        const char byte = char(unit - 0xF000);
+        dropHighSurrogate();
+        route(CodePage::decode(QByteArrayView(&byte, 1), state().codePage));
+        return;
+    }
     if (unit != 0)
         character(unit);
 }
@@ -594,19 +603,19 @@ void RtfReader::selectDefaultFont(RtfGroupState &state) const
 
 // The current font's charset, else the default font's, else \ansicpg,
 // else the character set of \mac, \pc or \pca. Symbol is only for text in
-// the Symbol font: its name and the text of other fonts are letters.
+// a symbol font: its name and the text of other fonts are letters.
 int RtfReader::codePage() const
 {
     const RtfGroupState &current = state();
-    if (current.destination == Destination::Body && current.codePage == CodePage::Symbol)
-        return CodePage::Symbol;
+    if (current.destination == Destination::Body && CodePage::isSymbolFont(current.codePage))
+        return current.codePage;
     int codePage = current.destination == Destination::FontTable ? fonts_.entryCodePage()
                                                                    : current.codePage;
     if (codePage == 0 && defaultFont_) {
         if (const RtfFont *font = fonts_.find(*defaultFont_))
             codePage = font->codePage;
     }
-    if (codePage == CodePage::Symbol)
+    if (CodePage::isSymbolFont(codePage))
         codePage = 0;
     if (codePage == 0)
         codePage = ansiCodePage_.value_or(characterSetCodePage_);

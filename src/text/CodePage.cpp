@@ -241,6 +241,22 @@ void decodeInto(QByteArrayView bytes, int codePage, Text &to)
                        [](char c) { return symbolCharacter(static_cast<unsigned char>(c)); });
         return;
     }
+    if (codePage == CodePage::Wingdings) {
+        // Most of its characters take a surrogate pair.
+        to.resize(before + 2 * bytes.size());
+        char16_t *out = unitsOf(to) + before;
+        for (const char c : bytes) {
+            const char32_t character = wingdingsCharacter(static_cast<unsigned char>(c));
+            if (QChar::requiresSurrogates(character)) {
+                *out++ = QChar::highSurrogate(character);
+                *out++ = QChar::lowSurrogate(character);
+            } else {
+                *out++ = char16_t(character);
+            }
+        }
+        to.resize(out - unitsOf(to));
+        return;
+    }
     // No code page yields more UTF-16 units than it has bytes, plus one
     // replacement per byte in the worst case.
     to.resize(before + bytes.size());

@@ -364,6 +364,17 @@ void RtfTextTest::realWriters_data()
     QTest::newRow("Symbol bullet of a list")
             << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f3\fcharset2 Symbol;}}\f0{\pntext\f3\'b7\tab}item})")
             << "•\titem";
+    // As Word writes a list's bullets, U+F000 and the font's byte.
+    QTest::newRow("symbol fonts' private-use characters")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2\fcharset2 Wingdings;}}\f0)"
+                          R"({\listtext\f1 \u-3913 ?\tab}a\par{\listtext\f2 \u-3929 ?\tab}b\par)"
+                          R"({\listtext\f2\uc0\u61692\tab}c\par{\f1\u-3999 ?}\u-3929 ?})")
+            << QStringLiteral("•\ta\n▪\tb\n✓\tc\nα\uF0A7");
+    QTest::newRow("Wingdings font")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset2 Wingdings;}}\f0 \'a7\'fc\'d8\'76J})")
+            << QStringLiteral("▪✓➢❖☺");
+    QTest::newRow("Wingdings past the first plane")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Wingdings;}}\f0 \u-3999 ?\'3c})") << QStringLiteral("♋🖫");
     QTest::newRow("font named Symbol") << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset0 Symbol;}}\f1 p\f0 p})")
                                        << "πp";
     QTest::newRow("invalid pair with an ASCII trail") << QByteArray(R"({\rtf1\ansicpg950 \'a4\'a4\'a4\'30})")
