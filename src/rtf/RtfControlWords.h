@@ -18,6 +18,8 @@ struct RtfControlWord
         // Destinations
         FontTable,
         ColorTable,
+        Field,
+        FieldInstruction,
         FieldResult,
         NestedTableProperties,
         Skip,

@@ -8,9 +8,12 @@
 // What a rich-text group inherits from its parent and loses at its end.
 struct RtfGroupState
 {
-    enum class Destination { Body, FontTable, ColorTable, Skipped };
+    enum class Destination { Body, FontTable, ColorTable, FieldInstruction, Skipped };
 
     Destination destination = Destination::Body;
+    // Of FieldInstruction: the open field, by its place among them, whose
+    // instruction the text is.
+    int field = -1;
     RtfTextFormat format;
     int font = -1;     // selected font number, -1 for none yet
     int codePage = 0;  // of the selected font's charset, 0 for the document's

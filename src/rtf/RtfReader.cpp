@@ -14,6 +14,9 @@ using Destination = RtfGroupState::Destination;
 // Word's largest font size, 1638 points.
 constexpr int MaxHalfPoints = 3276;
 
+// Of a field's instruction, more than any whose text is shown needs.
+constexpr qsizetype MaxInstruction = 1024;
+
 constexpr qsizetype ChunkSize = RtfRunBuilder::ChunkSize;
 
 constexpr char16_t ParagraphBreak = u'\u2029';
@@ -129,11 +132,14 @@ void RtfReader::bodyText(QByteArrayView bytes)
         qsizetype read = 0;
         bool lineBreaks = false;
         char16_t *const out = runs_.extend(bytes.size(), state().format);
-        runs_.keep(RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks), bytes.size(), lineBreaks);
+        const qsizetype written = RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks);
+        runs_.keep(written, bytes.size(), lineBreaks);
+        shown_ += written;
         if (read < bytes.size())
             collect(bytes.sliced(read));
     } else if (isAscii(bytes)) {
         runs_.addAscii(bytes, state().format);
+        shown_ += bytes.size();
     } else {
         collect(bytes);
     }
@@ -181,6 +187,8 @@ void RtfReader::closeGroup()
         --overflow_;
         return;
     }
+    if (!fields_.empty() && fields_.back().depth == stack_.size())
+        endField();
     // The outermost state stays, for the last paragraph's alignment and for
     // any text after a stray brace.
     if (stack_.size() == 1) {
@@ -193,6 +201,10 @@ void RtfReader::closeGroup()
     }
 
     const Destination closed = stack_.back().destination;
+    if (!fields_.empty() && fields_.back().depth == stack_.size() - 1) {
+        fields_.back().format = stack_.back().format;
+        fields_.back().codePage = stack_.back().codePage;
+    }
     stack_.pop_back();
     if (closed == Destination::FontTable) {
         fonts_.endEntry();
@@ -278,12 +290,37 @@ void RtfReader::destination(Action action)
     // what is not body text is skipped with the group; the rest reads on
     // as body text, \upr's two texts both.
     if (overflow_ > 0) {
-        if (action == Action::FontTable || action == Action::ColorTable || action == Action::Skip)
+        if (action == Action::FontTable || action == Action::ColorTable || action == Action::Skip
+            || action == Action::FieldInstruction)
             skipOverflowGroup();
         return;
     }
     RtfGroupState &current = state();
+    const bool shownText = current.destination == Destination::Body
+            || current.destination == Destination::FieldInstruction;
+    // The field's own group, and a part of it directly inside.
+    const bool fieldGroup = !fields_.empty() && fields_.back().depth == stack_.size();
+    const bool fieldPart = !fields_.empty() && fields_.back().depth + 1 == stack_.size();
     switch (action) {
+    case Action::Field:
+        if (shownText && !fieldGroup) {
+            fields_.emplace_back();
+            fields_.back().depth = stack_.size();
+        }
+        break;
+    case Action::FieldInstruction:
+        if (shownText && fieldPart) {
+            current.destination = Destination::FieldInstruction;
+            current.field = int(fields_.size()) - 1;
+        } else {
+            current.destination = Destination::Skipped;
+        }
+        break;
+    // A field's visible text goes where the field's own would.
+    case Action::FieldResult:
+        if (fieldPart && fields_.back().resultFrom < 0)
+            fields_.back().resultFrom = shown_;
+        break;
     case Action::FontTable:
         current.destination = Destination::FontTable;
         break;
@@ -305,7 +342,6 @@ void RtfReader::destination(Action action)
     case Action::NestedTableProperties:
         current.nestedTableProperties = true;
         break;
-    case Action::FieldResult: // a field's visible text is body text
     default:
         break;
     }
@@ -532,10 +568,12 @@ void RtfReader::character(char16_t c)
         return;
     }
     dropHighSurrogate();
-    if (body)
+    if (body) {
         runs_.addCharacter(c, state().format);
-    else
+        ++shown_;
+    } else {
         route(QStringView(&c, 1));
+    }
 }
 
 // A high surrogate that no low one follows is replaced. Checked before
@@ -552,9 +590,17 @@ void RtfReader::route(QStringView text)
 {
     switch (state().destination) {
     case Destination::Body:
-        if (!state().hidden)
+        if (!state().hidden) {
             runs_.addText(text, state().format);
+            shown_ += text.size();
+        }
         break;
+    case Destination::FieldInstruction: {
+        QString &instruction = fields_[size_t(state().field)].instruction;
+        instruction += text.first(std::min(text.size(), std::max<qsizetype>(MaxInstruction - instruction.size(), 0)));
+        shown_ += text.size();
+        break;
+    }
     case Destination::FontTable:
         fonts_.addText(text);
         break;
@@ -570,6 +616,81 @@ void RtfReader::endParagraph()
 {
     dropHighSurrogate();
     runs_.endParagraph(state().alignment);
+}
+
+// Shown in the field's own group, before it closes.
+void RtfReader::endField()
+{
+    const OpenField field = std::move(fields_.back());
+    fields_.pop_back();
+    if (field.resultFrom >= 0 && shown_ != field.resultFrom)
+        return;
+    const RtfFieldDisplay display = RtfFieldInstruction::display(field.instruction);
+    switch (display.kind) {
+    case RtfFieldDisplay::Kind::Text:
+        showFieldText(display.text, field.format);
+        break;
+    case RtfFieldDisplay::Kind::Symbol:
+        showSymbol(display, field.format, field.codePage);
+        break;
+    case RtfFieldDisplay::Kind::Nothing:
+        break;
+    }
+}
+
+// In the font the field names, at the size it names, over the format of
+// its result.
+void RtfReader::showSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, int fontCodePage)
+{
+    int encoding = fontCodePage;
+    if (!symbol.font.isEmpty()) {
+        format.family = fonts_.name(symbol.font);
+        format.fixedPitch = false;
+        // Another font's letters are in the result's code page, or the
+        // document's where the result is in a symbol font.
+        encoding = RtfFontTable::symbolCodePage(symbol.font);
+        if (encoding == 0 && !CodePage::isSymbolFont(fontCodePage))
+            encoding = fontCodePage;
+    }
+    if (symbol.points > 0)
+        format.halfPoints = std::min(symbol.points * 2, MaxHalfPoints);
+
+    const char32_t code = symbol.code;
+    // A symbol font's characters come as bytes or as private-use ones.
+    const bool fontByte = CodePage::isSymbolFont(encoding)
+            && (code <= 0xFF || (code >= 0xF020 && code <= 0xF0FF && symbol.codeKind == RtfFieldDisplay::Code::Unicode));
+    QString text;
+    if (fontByte) {
+        const char byte = char(code & 0xFF);
+        text = CodePage::decode(QByteArrayView(&byte, 1), encoding);
+    } else if (symbol.codeKind == RtfFieldDisplay::Code::Unicode) {
+        if (!QChar::isSurrogate(code))
+            text = QString::fromUcs4(&code, 1);
+    } else {
+        const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
+        const QByteArrayView view = code > 0xFF ? QByteArrayView(bytes, 2) : QByteArrayView(bytes + 1, 1);
+        text = CodePage::decode(view, symbol.codeKind == RtfFieldDisplay::Code::ShiftJis ? 932
+                                                                                      : letterCodePage(encoding));
+    }
+    // Control characters would be taken for layout.
+    if (!text.isEmpty() && text.front().unicode() >= 0x20)
+        showFieldText(text, format);
+}
+
+void RtfReader::showFieldText(QStringView text, const RtfTextFormat &format)
+{
+    dropHighSurrogate();
+    const RtfGroupState &current = state();
+    if (current.destination != Destination::Body) {
+        route(text);
+        return;
+    }
+    if (current.hidden)
+        return;
+    runs_.formatChanged();
+    runs_.addText(text, format);
+    runs_.formatChanged();
+    shown_ += text.size();
 }
 
 void RtfReader::finish()
@@ -609,8 +730,14 @@ int RtfReader::codePage() const
     const RtfGroupState &current = state();
     if (current.destination == Destination::Body && CodePage::isSymbolFont(current.codePage))
         return current.codePage;
-    int codePage = current.destination == Destination::FontTable ? fonts_.entryCodePage()
-                                                                   : current.codePage;
+    return letterCodePage(current.destination == Destination::FontTable ? fonts_.entryCodePage()
+                                                                        : current.codePage);
+}
+
+// The code page of letters in a font of that code page.
+int RtfReader::letterCodePage(int fontCodePage) const
+{
+    int codePage = fontCodePage;
     if (codePage == 0 && defaultFont_) {
         if (const RtfFont *font = fonts_.find(*defaultFont_))
             codePage = font->codePage;

@@ -2,6 +2,7 @@
 
 #include "rtf/RtfColorTable.h"
 #include "rtf/RtfControlWords.h"
+#include "rtf/RtfFieldInstruction.h"
 #include "rtf/RtfFontTable.h"
 #include "rtf/RtfGroupState.h"
 #include "rtf/RtfRunBuilder.h"
@@ -61,10 +62,15 @@ private:
     void dropHighSurrogate();
     void route(QStringView text);
     void endParagraph();
+    // Fields whose result is empty may show their instruction's text.
+    void endField();
+    void showSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, int fontCodePage);
+    void showFieldText(QStringView text, const RtfTextFormat &format);
     void finish();
     void selectFont(RtfGroupState &state, int number) const;
     void selectDefaultFont(RtfGroupState &state) const;
     int codePage() const;
+    int letterCodePage(int fontCodePage) const;
     RtfGroupState &state()
     {
         Q_ASSERT(!stack_.empty());
@@ -76,12 +82,29 @@ private:
         return stack_.back();
     }
 
+    // A field whose group is open. Its instruction gathers the results of
+    // the fields nested in it, as Word evaluates them.
+    struct OpenField
+    {
+        size_t depth = 0; // of its group: the stack's size with it on top
+        QString instruction;
+        qsizetype resultFrom = -1; // shown_ when its result began
+        // Of the last group in it that closed, mostly its result: what a
+        // text from its instruction is shown in.
+        RtfTextFormat format;
+        int codePage = 0;
+    };
+
     RtfTokenizer *tokenizer_ = nullptr; // while read runs
     std::vector<RtfGroupState> stack_;
     qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
     // The group past MaxDepth, counted as overflow_ is, whose text is
     // skipped with all inside it; 0 for none.
     qsizetype overflowSkip_ = 0;
+    std::vector<OpenField> fields_;
+    // Units of text shown or put into an instruction so far, which tells
+    // whether a field's result showed any.
+    qsizetype shown_ = 0;
     bool closed_ = false;    // the outermost group closed, nothing but blanks since
     bool star_ = false;      // the group starts with \*
     bool groupStart_ = false; // nothing read since the last '{'

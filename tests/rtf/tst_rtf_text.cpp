@@ -99,6 +99,33 @@ void RtfTextTest::destinations_data()
             << QByteArray(R"({\rtf1{\field{\fldinst PAGE}{\fldrslt 7}}})") << "7";
     QTest::newRow("starred field result") << QByteArray(R"({\rtf1{\field{\*\fldinst X}{\*\fldrslt shown}}})")
                                            << "shown";
+    // Word's Insert > Symbol: the result is empty, the instruction names
+    // the character.
+    QTest::newRow("symbol field")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Times;}{\f3\fcharset2 Symbol;}}\f0 a)"
+                          R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 12}{\fldrslt\f3\fs24}}b})")
+            << "aαb";
+    QTest::newRow("symbol fields' codes and fonts")
+            << QByteArray(R"({\rtf1\ansi{\field{\*\fldinst SYMBOL 0xB7 \\f "Symbol"}})"
+                          R"({\field{\*\fldinst SYMBOL 252 \\f Wingdings \\h}{\fldrslt }})"
+                          R"({\field{\*\fldinst SYMBOL 8364 \\u}}{\field{\*\fldinst SYMBOL 169 \\a}})"
+                          R"({\field{\*\fldinst {\f1 SYMBOL 0x82A0 \\j}}}{\field{\*\fldinst SYMBOL 61623 \\f Symbol \\u}})"
+                          R"({\v{\field{\*\fldinst SYMBOL 97}}}{\field{\*\fldinst SYMBOL x}}{\field{\*\fldinst SYMBOL 9}}})")
+            << "•✓€©あ•";
+    QTest::newRow("symbol field with a result") << QByteArray(R"({\rtf1{\field{\*\fldinst SYMBOL 97}{\fldrslt x}}})")
+                                                << "x";
+    // MathType's equation numbers: a display text and nested fields' results.
+    QTest::newRow("display text of a field without a result")
+            << QByteArray(R"({\rtf1 Equation {\field{\*\fldinst {MACROBUTTON MTPlaceRef \\* MERGEFORMAT })"
+                          R"({\field{\*\fldinst {SEQ MTEqn \\h}}{\fldrslt }}{(}{\field{\*\fldinst {SEQ MTSec \\c}})"
+                          R"({\fldrslt {1}}}{.}{\field{\*\fldinst {SEQ MTEqn \\c}}{\fldrslt {2}}}{)}}} end})")
+            << "Equation (1.2) end";
+    QTest::newRow("display texts and results")
+            << QByteArray(R"({\rtf1{\field{\*\fldinst MACROBUTTON NoMacro [Click here]}{\fldrslt Typed}}\par)"
+                          R"({\field{\*\fldinst MACROBUTTON NoMacro [Click here]}}\par)"
+                          R"({\field{\*\fldinst GOTOBUTTON intro See the \\\\ introduction}{\fldrslt }}\par)"
+                          R"( a{\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt }}b})")
+            << "Typed\n[Click here]\nSee the \\ introduction\nab";
     QTest::newRow("binary in a skipped group") << QByteArray(R"({\rtf1 a{\*\blob\bin4 }}{x}b})") << "ab";
     QTest::newRow("binary in the body") << QByteArray(R"({\rtf1 a\bin3 xyzb})") << "ab";
     // Word and the rich-edit control hide it; a copy must not hold it.
