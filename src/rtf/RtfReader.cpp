@@ -132,14 +132,11 @@ void RtfReader::bodyText(QByteArrayView bytes)
         qsizetype read = 0;
         bool lineBreaks = false;
         char16_t *const out = runs_.extend(bytes.size(), state().format);
-        const qsizetype written = RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks);
-        runs_.keep(written, bytes.size(), lineBreaks);
-        shown_ += written;
+        runs_.keep(RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks), bytes.size(), lineBreaks);
         if (read < bytes.size())
             collect(bytes.sliced(read));
     } else if (isAscii(bytes)) {
         runs_.addAscii(bytes, state().format);
-        shown_ += bytes.size();
     } else {
         collect(bytes);
     }
@@ -319,7 +316,7 @@ void RtfReader::destination(Action action)
     // A field's visible text goes where the field's own would.
     case Action::FieldResult:
         if (fieldPart && fields_.back().resultFrom < 0)
-            fields_.back().resultFrom = shown_;
+            fields_.back().resultFrom = shown();
         break;
     case Action::FontTable:
         current.destination = Destination::FontTable;
@@ -568,12 +565,10 @@ void RtfReader::character(char16_t c)
         return;
     }
     dropHighSurrogate();
-    if (body) {
+    if (body)
         runs_.addCharacter(c, state().format);
-        ++shown_;
-    } else {
+    else
         route(QStringView(&c, 1));
-    }
 }
 
 // A high surrogate that no low one follows is replaced. Checked before
@@ -590,15 +585,13 @@ void RtfReader::route(QStringView text)
 {
     switch (state().destination) {
     case Destination::Body:
-        if (!state().hidden) {
+        if (!state().hidden)
             runs_.addText(text, state().format);
-            shown_ += text.size();
-        }
         break;
     case Destination::FieldInstruction: {
         QString &instruction = fields_[size_t(state().field)].instruction;
         instruction += text.first(std::min(text.size(), std::max<qsizetype>(MaxInstruction - instruction.size(), 0)));
-        shown_ += text.size();
+        instructionText_ += text.size();
         break;
     }
     case Destination::FontTable:
@@ -623,7 +616,7 @@ void RtfReader::endField()
 {
     const OpenField field = std::move(fields_.back());
     fields_.pop_back();
-    if (field.resultFrom >= 0 && shown_ != field.resultFrom)
+    if (field.resultFrom >= 0 && shown() != field.resultFrom)
         return;
     const RtfFieldDisplay display = RtfFieldInstruction::display(field.instruction);
     switch (display.kind) {
@@ -690,7 +683,6 @@ void RtfReader::showFieldText(QStringView text, const RtfTextFormat &format)
     runs_.formatChanged();
     runs_.addText(text, format);
     runs_.formatChanged();
-    shown_ += text.size();
 }
 
 void RtfReader::finish()

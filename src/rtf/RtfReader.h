@@ -70,6 +70,9 @@ private:
     void selectFont(RtfGroupState &state, int number) const;
     void selectDefaultFont(RtfGroupState &state) const;
     int codePage() const;
+    // Units of text shown or put into an instruction so far, which tell
+    // whether a field's result showed any.
+    qsizetype shown() const { return runs_.added() + instructionText_; }
     int letterCodePage(int fontCodePage) const;
     RtfGroupState &state()
     {
@@ -88,7 +91,7 @@ private:
     {
         size_t depth = 0; // of its group: the stack's size with it on top
         QString instruction;
-        qsizetype resultFrom = -1; // shown_ when its result began
+        qsizetype resultFrom = -1; // shown() when its result began
         // Of the last group in it that closed, mostly its result: what a
         // text from its instruction is shown in.
         RtfTextFormat format;
@@ -102,9 +105,7 @@ private:
     // skipped with all inside it; 0 for none.
     qsizetype overflowSkip_ = 0;
     std::vector<OpenField> fields_;
-    // Units of text shown or put into an instruction so far, which tells
-    // whether a field's result showed any.
-    qsizetype shown_ = 0;
+    qsizetype instructionText_ = 0; // units put into instructions so far
     bool closed_ = false;    // the outermost group closed, nothing but blanks since
     bool star_ = false;      // the group starts with \*
     bool groupStart_ = false; // nothing read since the last '{'
