@@ -19,7 +19,8 @@ class RtfTokenizer;
 struct RtfToken;
 
 // Reads rich text into a sink: groups and the state they scope,
-// destinations, code pages, Unicode escapes and the font and colour tables.
+// destinations and fields, code pages, Unicode escapes and the font and
+// colour tables.
 // The tokenizer reads the bytes, the decoder turns text into characters and
 // the run builder gathers them for the sink.
 class RtfReader
