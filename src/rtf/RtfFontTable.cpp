@@ -137,9 +137,8 @@ void RtfFontTable::endEntry()
         const QString name = entryName_.trimmed();
         entry_.name = intern(name);
         // Writers give the Symbol font the charset of the text around it.
-        entry_.codePage = codePage_ ? *codePage_
-                : name.compare(u"Symbol", Qt::CaseInsensitive) == 0 ? CodePage::Symbol
-                                                                     : charsetCodePage_;
+        const int symbol = symbolCodePage(name);
+        entry_.codePage = codePage_ ? *codePage_ : symbol ? symbol : charsetCodePage_;
         entry_.fixedPitch = entry_.fixedPitch || isMonospaceName(name);
         fonts_.insert_or_assign(*number_, entry_);
     }
@@ -161,6 +160,20 @@ const QString *RtfFontTable::intern(const QString &name)
     if (names_.size() >= MaxFonts)
         return nullptr;
     return &*names_.insert(name).first;
+}
+
+const QString *RtfFontTable::name(QStringView name)
+{
+    return intern(name.first(std::min(name.size(), MaxNameLength)).toString());
+}
+
+int RtfFontTable::symbolCodePage(QStringView name)
+{
+    if (name.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        return CodePage::Symbol;
+    if (name.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
+        return CodePage::Wingdings;
+    return 0;
 }
 
 int RtfFontTable::entryCodePage() const

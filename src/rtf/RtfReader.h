@@ -2,6 +2,7 @@
 
 #include "rtf/RtfColorTable.h"
 #include "rtf/RtfControlWords.h"
+#include "rtf/RtfFieldInstruction.h"
 #include "rtf/RtfFontTable.h"
 #include "rtf/RtfGroupState.h"
 #include "rtf/RtfRunBuilder.h"
@@ -18,14 +19,16 @@ class RtfTokenizer;
 struct RtfToken;
 
 // Reads rich text into a sink: groups and the state they scope,
-// destinations, code pages, Unicode escapes and the font and colour tables.
+// destinations and fields, code pages, Unicode escapes and the font and
+// colour tables.
 // The tokenizer reads the bytes, the decoder turns text into characters and
 // the run builder gathers them for the sink.
 class RtfReader
 {
 public:
     // Groups opened deeper than this belong to the deepest one, so hostile
-    // nesting costs no memory per level.
+    // nesting costs no memory per level: formatting there stays as it was
+    // last set, but a destination that hides its text still hides it.
     static constexpr int MaxDepth = 1000;
 
     explicit RtfReader(RtfSink &sink);
@@ -43,6 +46,8 @@ private:
     void controlWord(const RtfToken &token, bool starred);
     void controlSymbol(char symbol, bool groupStart);
     void destination(RtfControlWord::Action action);
+    void skipOverflowGroup();
+    bool skipping() const { return overflowSkip_ > 0 || state().destination == RtfGroupState::Destination::Skipped; }
     void toggle(RtfControlWord::Action action, bool on);
     void flag(RtfControlWord::Action action);
     void value(RtfControlWord::Action action, int parameter);
@@ -58,10 +63,18 @@ private:
     void dropHighSurrogate();
     void route(QStringView text);
     void endParagraph();
+    // Fields whose result is empty may show their instruction's text.
+    void endField();
+    void showSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, int fontCodePage);
+    void showFieldText(QStringView text, const RtfTextFormat &format);
     void finish();
     void selectFont(RtfGroupState &state, int number) const;
     void selectDefaultFont(RtfGroupState &state) const;
     int codePage() const;
+    // Units of text shown or put into an instruction so far, which tell
+    // whether a field's result showed any.
+    qsizetype shown() const { return runs_.added() + instructionText_; }
+    int letterCodePage(int fontCodePage) const;
     RtfGroupState &state()
     {
         Q_ASSERT(!stack_.empty());
@@ -73,9 +86,27 @@ private:
         return stack_.back();
     }
 
+    // A field whose group is open. Its instruction gathers the results of
+    // the fields nested in it, as Word evaluates them.
+    struct OpenField
+    {
+        size_t depth = 0; // of its group: the stack's size with it on top
+        QString instruction;
+        qsizetype resultFrom = -1; // shown() when its result began
+        // Of the last group in it that closed, mostly its result: what a
+        // text from its instruction is shown in.
+        RtfTextFormat format;
+        int codePage = 0;
+    };
+
     RtfTokenizer *tokenizer_ = nullptr; // while read runs
     std::vector<RtfGroupState> stack_;
     qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
+    // The group past MaxDepth, counted as overflow_ is, whose text is
+    // skipped with all inside it; 0 for none.
+    qsizetype overflowSkip_ = 0;
+    std::vector<OpenField> fields_;
+    qsizetype instructionText_ = 0; // units put into instructions so far
     bool closed_ = false;    // the outermost group closed, nothing but blanks since
     bool star_ = false;      // the group starts with \*
     bool groupStart_ = false; // nothing read since the last '{'

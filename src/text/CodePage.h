@@ -19,6 +19,12 @@ public:
     // Not a Windows code page: the Adobe Symbol font's encoding, which rich
     // text uses for runs in that font.
     static constexpr int Symbol = 42;
+    // The Wingdings font's encoding: no code page at all, so negative, which
+    // no rich text can name; only the font's name leads to it.
+    static constexpr int Wingdings = -2;
+
+    // Whether text in the code page is the pictures of a symbol font.
+    static bool isSymbolFont(int codePage) { return codePage == Symbol || codePage == Wingdings; }
 
     // Invalid or truncated sequences become U+FFFD; decoding never fails.
     // An unknown code page is read as 1252.
