@@ -18,7 +18,10 @@ struct RtfControlWord
         // Destinations
         FontTable,
         ColorTable,
+        Field,
+        FieldInstruction,
         FieldResult,
+        NestedTableProperties,
         Skip,
         AnsiAlternative,    // \upr: text for readers without \uN
         UnicodeAlternative, // \ud, inside \upr: the same text with \uN
@@ -28,6 +31,7 @@ struct RtfControlWord
         Underline,
         UnderlineNone,
         Strike,
+        Hidden,
         FontSize,
         Font,
         Foreground,
@@ -41,6 +45,7 @@ struct RtfControlWord
         AlignJustify,
         Cell,
         Row,
+        NestedRow,
         // Text
         Character,
         Unicode,

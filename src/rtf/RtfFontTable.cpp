@@ -137,9 +137,8 @@ void RtfFontTable::endEntry()
         const QString name = m_entryName.trimmed();
         m_entry.name = intern(name);
         // Writers give the Symbol font the charset of the text around it.
-        m_entry.codePage = m_codePage                           ? *m_codePage
-            : name.compare(u"Symbol", Qt::CaseInsensitive) == 0 ? CodePage::Symbol
-                                                                : m_charsetCodePage;
+        const int symbol = symbolCodePage(name);
+        m_entry.codePage = m_codePage ? *m_codePage : symbol ? symbol : m_charsetCodePage;
         m_entry.fixedPitch = m_entry.fixedPitch || isMonospaceName(name);
         m_fonts.insert_or_assign(*m_number, m_entry);
     }
@@ -161,6 +160,20 @@ const QString *RtfFontTable::intern(const QString &name)
     if (m_names.size() >= MaxFonts)
         return nullptr;
     return &*m_names.insert(name).first;
+}
+
+const QString *RtfFontTable::name(QStringView name)
+{
+    return intern(name.first(std::min(name.size(), MaxNameLength)).toString());
+}
+
+int RtfFontTable::symbolCodePage(QStringView name)
+{
+    if (name.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        return CodePage::Symbol;
+    if (name.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
+        return CodePage::Wingdings;
+    return 0;
 }
 
 int RtfFontTable::entryCodePage() const

@@ -14,6 +14,9 @@ using Destination = RtfGroupState::Destination;
 // Word's largest font size, 1638 points.
 constexpr int MaxHalfPoints = 3276;
 
+// Of a field's instruction, more than any whose text is shown needs.
+constexpr qsizetype MaxInstruction = 1024;
+
 constexpr qsizetype ChunkSize = RtfRunBuilder::ChunkSize;
 
 constexpr char16_t ParagraphBreak = u'\u2029';
@@ -99,7 +102,7 @@ void RtfReader::handle(const RtfToken &token)
 void RtfReader::text(QByteArrayView bytes)
 {
     const Destination destination = state().destination;
-    if (destination == Destination::Skipped)
+    if (skipping() || (destination == Destination::Body && state().hidden))
         return;
     for (qsizetype at = 0; at < bytes.size(); at += ChunkSize) {
         const QByteArrayView piece = bytes.sliced(at, std::min(ChunkSize, bytes.size() - at));
@@ -118,8 +121,8 @@ void RtfReader::text(QByteArrayView bytes)
 // byte past ASCII, needs the bytes collected.
 void RtfReader::bodyText(QByteArrayView bytes)
 {
-    // The Symbol font's letters are Greek.
-    if (m_decoder.hasBytes() || state().codePage == CodePage::Symbol) {
+    // The Symbol font's letters are Greek, the Wingdings font's pictures.
+    if (m_decoder.hasBytes() || CodePage::isSymbolFont(state().codePage)) {
         collect(bytes);
         return;
     }
@@ -176,19 +179,29 @@ void RtfReader::closeGroup()
 {
     m_runs.formatChanged();
     if (m_overflow > 0) {
+        if (m_overflow == m_overflowSkip)
+            m_overflowSkip = 0;
         --m_overflow;
         return;
     }
+    if (!m_fields.empty() && m_fields.back().depth == m_stack.size())
+        endField();
     // The outermost state stays, for the last paragraph's alignment and for
     // any text after a stray brace.
     if (m_stack.size() == 1) {
         m_runs.flush();
         m_runs.leaveDocument();
+        // Text after a stray brace is shown, whatever the document hid.
+        state().hidden = false;
         m_closed = true;
         return;
     }
 
     const Destination closed = m_stack.back().destination;
+    if (!m_fields.empty() && m_fields.back().depth == m_stack.size() - 1) {
+        m_fields.back().format = m_stack.back().format;
+        m_fields.back().codePage = m_stack.back().codePage;
+    }
     m_stack.pop_back();
     if (closed == Destination::FontTable) {
         m_fonts.endEntry();
@@ -202,14 +215,15 @@ void RtfReader::closeGroup()
 void RtfReader::controlWord(const RtfToken &token, bool starred)
 {
     const RtfGroupState &current = state();
-    if (current.destination == Destination::Skipped && !(current.unicodeAlternativeTo && token.data == "ud"))
+    if (m_overflowSkip > 0
+        || (current.destination == Destination::Skipped && !(current.unicodeAlternativeTo && token.data == "ud")))
         return;
 
     const RtfControlWord *const word = RtfControlWords::find(token.data);
     if (starred && (!word || word->kind != RtfControlWord::Kind::Destination)) {
-        // Past the depth limit the group is the deepest one, which must not
-        // lose the rest of its text.
-        if (m_overflow == 0)
+        if (m_overflow > 0)
+            skipOverflowGroup();
+        else
             state().destination = Destination::Skipped;
         return;
     }
@@ -238,7 +252,7 @@ void RtfReader::controlWord(const RtfToken &token, bool starred)
 
 void RtfReader::controlSymbol(char symbol, bool groupStart)
 {
-    if (state().destination == Destination::Skipped)
+    if (skipping())
         return;
 
     switch (symbol) {
@@ -269,11 +283,41 @@ void RtfReader::controlSymbol(char symbol, bool groupStart)
 
 void RtfReader::destination(Action action)
 {
-    // Past the depth limit the group is the deepest one; see controlWord.
-    if (m_overflow > 0)
+    // Past the depth limit the group has no state of its own to change:
+    // what is not body text is skipped with the group; the rest reads on
+    // as body text, \upr's two texts both.
+    if (m_overflow > 0) {
+        if (action == Action::FontTable || action == Action::ColorTable || action == Action::Skip
+            || action == Action::FieldInstruction)
+            skipOverflowGroup();
         return;
+    }
     RtfGroupState &current = state();
+    const bool shownText = current.destination == Destination::Body
+            || current.destination == Destination::FieldInstruction;
+    // The field's own group, and a part of it directly inside.
+    const bool fieldGroup = !m_fields.empty() && m_fields.back().depth == m_stack.size();
+    const bool fieldPart = !m_fields.empty() && m_fields.back().depth + 1 == m_stack.size();
     switch (action) {
+    case Action::Field:
+        if (shownText && !fieldGroup) {
+            m_fields.emplace_back();
+            m_fields.back().depth = m_stack.size();
+        }
+        break;
+    case Action::FieldInstruction:
+        if (shownText && fieldPart) {
+            current.destination = Destination::FieldInstruction;
+            current.field = int(m_fields.size()) - 1;
+        } else {
+            current.destination = Destination::Skipped;
+        }
+        break;
+    // A field's visible text goes where the field's own would.
+    case Action::FieldResult:
+        if (fieldPart && m_fields.back().resultFrom < 0)
+            m_fields.back().resultFrom = shown();
+        break;
     case Action::FontTable:
         current.destination = Destination::FontTable;
         break;
@@ -292,10 +336,18 @@ void RtfReader::destination(Action action)
         if (current.unicodeAlternativeTo)
             current.destination = *std::exchange(current.unicodeAlternativeTo, std::nullopt);
         break;
-    case Action::FieldResult: // a field's visible text is body text
+    case Action::NestedTableProperties:
+        current.nestedTableProperties = true;
+        break;
     default:
         break;
     }
+}
+
+void RtfReader::skipOverflowGroup()
+{
+    if (m_overflowSkip == 0)
+        m_overflowSkip = m_overflow;
 }
 
 void RtfReader::toggle(Action action, bool on)
@@ -315,6 +367,9 @@ void RtfReader::toggle(Action action, bool on)
     case Action::Strike:
         format.strike = on;
         break;
+    case Action::Hidden:
+        state().hidden = on;
+        break;
     default:
         break;
     }
@@ -331,6 +386,7 @@ void RtfReader::flag(Action action)
         break;
     case Action::Plain:
         current.format = RtfTextFormat();
+        current.hidden = false;
         current.font = -1;
         current.codePage = 0;
         selectDefaultFont(current);
@@ -357,6 +413,12 @@ void RtfReader::flag(Action action)
         break;
     case Action::Row:
         if (body)
+            endParagraph();
+        break;
+    // Word ends each nested row inside its properties; the row's cells then
+    // run on within the outer cell, one line as the outer row is.
+    case Action::NestedRow:
+        if (body && !current.nestedTableProperties)
             endParagraph();
         break;
     case Action::MacCodePage:
@@ -478,6 +540,15 @@ void RtfReader::unicode(int value)
             route(QStringView(&Replacement, 1));
         return;
     }
+    // Word writes a symbol font's characters as private-use ones, U+F000
+    // and the font's byte, which the font alone knows how to draw.
+    if (unit >= 0xF020 && unit <= 0xF0FF && state().destination == Destination::Body
+        && CodePage::isSymbolFont(state().codePage)) {
+        const char byte = char(unit - 0xF000);
+        dropHighSurrogate();
+        route(CodePage::decode(QByteArrayView(&byte, 1), state().codePage));
+        return;
+    }
     if (unit != 0)
         character(unit);
 }
@@ -485,6 +556,9 @@ void RtfReader::unicode(int value)
 void RtfReader::character(char16_t c)
 {
     const bool body = state().destination == Destination::Body;
+    // A hidden paragraph end joins its paragraph to the next, as in Word.
+    if (body && state().hidden)
+        return;
     if (c == ParagraphBreak) {
         if (body)
             endParagraph();
@@ -511,8 +585,15 @@ void RtfReader::route(QStringView text)
 {
     switch (state().destination) {
     case Destination::Body:
-        m_runs.addText(text, state().format);
+        if (!state().hidden)
+            m_runs.addText(text, state().format);
         break;
+    case Destination::FieldInstruction: {
+        QString &instruction = m_fields[size_t(state().field)].instruction;
+        instruction += text.first(std::min(text.size(), std::max<qsizetype>(MaxInstruction - instruction.size(), 0)));
+        m_instructionText += text.size();
+        break;
+    }
     case Destination::FontTable:
         m_fonts.addText(text);
         break;
@@ -528,6 +609,80 @@ void RtfReader::endParagraph()
 {
     dropHighSurrogate();
     m_runs.endParagraph(state().alignment);
+}
+
+// Shown in the field's own group, before it closes.
+void RtfReader::endField()
+{
+    const OpenField field = std::move(m_fields.back());
+    m_fields.pop_back();
+    if (field.resultFrom >= 0 && shown() != field.resultFrom)
+        return;
+    const RtfFieldDisplay display = RtfFieldInstruction::display(field.instruction);
+    switch (display.kind) {
+    case RtfFieldDisplay::Kind::Text:
+        showFieldText(display.text, field.format);
+        break;
+    case RtfFieldDisplay::Kind::Symbol:
+        showSymbol(display, field.format, field.codePage);
+        break;
+    case RtfFieldDisplay::Kind::Nothing:
+        break;
+    }
+}
+
+// In the font the field names, at the size it names, over the format of
+// its result.
+void RtfReader::showSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, int fontCodePage)
+{
+    int encoding = fontCodePage;
+    if (!symbol.font.isEmpty()) {
+        format.family = m_fonts.name(symbol.font);
+        format.fixedPitch = false;
+        // Another font's letters are in the result's code page, or the
+        // document's where the result is in a symbol font.
+        encoding = RtfFontTable::symbolCodePage(symbol.font);
+        if (encoding == 0 && !CodePage::isSymbolFont(fontCodePage))
+            encoding = fontCodePage;
+    }
+    if (symbol.points > 0)
+        format.halfPoints = std::min(symbol.points * 2, MaxHalfPoints);
+
+    const char32_t code = symbol.code;
+    // A symbol font's characters come as bytes or as private-use ones.
+    const bool fontByte = CodePage::isSymbolFont(encoding)
+            && (code <= 0xFF || (code >= 0xF020 && code <= 0xF0FF && symbol.codeKind == RtfFieldDisplay::Code::Unicode));
+    QString text;
+    if (fontByte) {
+        const char byte = char(code & 0xFF);
+        text = CodePage::decode(QByteArrayView(&byte, 1), encoding);
+    } else if (symbol.codeKind == RtfFieldDisplay::Code::Unicode) {
+        if (!QChar::isSurrogate(code))
+            text = QString::fromUcs4(&code, 1);
+    } else {
+        const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
+        const QByteArrayView view = code > 0xFF ? QByteArrayView(bytes, 2) : QByteArrayView(bytes + 1, 1);
+        text = CodePage::decode(view, symbol.codeKind == RtfFieldDisplay::Code::ShiftJis ? 932
+                                                                                      : letterCodePage(encoding));
+    }
+    // Control characters would be taken for layout.
+    if (!text.isEmpty() && text.front().unicode() >= 0x20)
+        showFieldText(text, format);
+}
+
+void RtfReader::showFieldText(QStringView text, const RtfTextFormat &format)
+{
+    dropHighSurrogate();
+    const RtfGroupState &current = state();
+    if (current.destination != Destination::Body) {
+        route(text);
+        return;
+    }
+    if (current.hidden)
+        return;
+    m_runs.formatChanged();
+    m_runs.addText(text, format);
+    m_runs.formatChanged();
 }
 
 void RtfReader::finish()
@@ -561,18 +716,24 @@ void RtfReader::selectDefaultFont(RtfGroupState &state) const
 
 // The current font's charset, else the default font's, else \ansicpg,
 // else the character set of \mac, \pc or \pca. Symbol is only for text in
-// the Symbol font: its name and the text of other fonts are letters.
+// a symbol font: its name and the text of other fonts are letters.
 int RtfReader::codePage() const
 {
     const RtfGroupState &current = state();
-    if (current.destination == Destination::Body && current.codePage == CodePage::Symbol)
-        return CodePage::Symbol;
-    int codePage = current.destination == Destination::FontTable ? m_fonts.entryCodePage() : current.codePage;
+    if (current.destination == Destination::Body && CodePage::isSymbolFont(current.codePage))
+        return current.codePage;
+    return letterCodePage(current.destination == Destination::FontTable ? m_fonts.entryCodePage() : current.codePage);
+}
+
+// The code page of letters in a font of that code page.
+int RtfReader::letterCodePage(int fontCodePage) const
+{
+    int codePage = fontCodePage;
     if (codePage == 0 && m_defaultFont) {
         if (const RtfFont *font = m_fonts.find(*m_defaultFont))
             codePage = font->codePage;
     }
-    if (codePage == CodePage::Symbol)
+    if (CodePage::isSymbolFont(codePage))
         codePage = 0;
     if (codePage == 0)
         codePage = m_ansiCodePage.value_or(m_characterSetCodePage);

@@ -2,6 +2,7 @@
 
 #include "rtf/RtfColorTable.h"
 #include "rtf/RtfControlWords.h"
+#include "rtf/RtfFieldInstruction.h"
 #include "rtf/RtfFontTable.h"
 #include "rtf/RtfGroupState.h"
 #include "rtf/RtfRunBuilder.h"
@@ -18,14 +19,16 @@ class RtfTokenizer;
 struct RtfToken;
 
 // Reads rich text into a sink: groups and the state they scope,
-// destinations, code pages, Unicode escapes and the font and colour tables.
+// destinations and fields, code pages, Unicode escapes and the font and
+// colour tables.
 // The tokenizer reads the bytes, the decoder turns text into characters and
 // the run builder gathers them for the sink.
 class RtfReader
 {
 public:
     // Groups opened deeper than this belong to the deepest one, so hostile
-    // nesting costs no memory per level.
+    // nesting costs no memory per level: formatting there stays as it was
+    // last set, but a destination that hides its text still hides it.
     static constexpr int MaxDepth = 1000;
 
     explicit RtfReader(RtfSink &sink);
@@ -43,6 +46,8 @@ private:
     void controlWord(const RtfToken &token, bool starred);
     void controlSymbol(char symbol, bool groupStart);
     void destination(RtfControlWord::Action action);
+    void skipOverflowGroup();
+    bool skipping() const { return m_overflowSkip > 0 || state().destination == RtfGroupState::Destination::Skipped; }
     void toggle(RtfControlWord::Action action, bool on);
     void flag(RtfControlWord::Action action);
     void value(RtfControlWord::Action action, int parameter);
@@ -58,10 +63,18 @@ private:
     void dropHighSurrogate();
     void route(QStringView text);
     void endParagraph();
+    // Fields whose result is empty may show their instruction's text.
+    void endField();
+    void showSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, int fontCodePage);
+    void showFieldText(QStringView text, const RtfTextFormat &format);
     void finish();
     void selectFont(RtfGroupState &state, int number) const;
     void selectDefaultFont(RtfGroupState &state) const;
     int codePage() const;
+    // Units of text shown or put into an instruction so far, which tell
+    // whether a field's result showed any.
+    qsizetype shown() const { return m_runs.added() + m_instructionText; }
+    int letterCodePage(int fontCodePage) const;
     RtfGroupState &state()
     {
         Q_ASSERT(!m_stack.empty());
@@ -73,12 +86,30 @@ private:
         return m_stack.back();
     }
 
+    // A field whose group is open. Its instruction gathers the results of
+    // the fields nested in it, as Word evaluates them.
+    struct OpenField
+    {
+        size_t depth = 0; // of its group: the stack's size with it on top
+        QString instruction;
+        qsizetype resultFrom = -1; // shown() when its result began
+        // Of the last group in it that closed, mostly its result: what a
+        // text from its instruction is shown in.
+        RtfTextFormat format;
+        int codePage = 0;
+    };
+
     RtfTokenizer *m_tokenizer = nullptr; // while read runs
     std::vector<RtfGroupState> m_stack;
-    qsizetype m_overflow = 0;  // groups opened past MaxDepth, not closed yet
-    bool m_closed = false;     // the outermost group closed, nothing but blanks since
-    bool m_star = false;       // the group starts with \*
-    bool m_groupStart = false; // nothing read since the last '{'
+    qsizetype m_overflow = 0; // groups opened past MaxDepth, not closed yet
+    // The group past MaxDepth, counted as m_overflow is, whose text is
+    // skipped with all inside it; 0 for none.
+    qsizetype m_overflowSkip = 0;
+    std::vector<OpenField> m_fields;
+    qsizetype m_instructionText = 0; // units put into instructions so far
+    bool m_closed = false;           // the outermost group closed, nothing but blanks since
+    bool m_star = false;             // the group starts with \*
+    bool m_groupStart = false;       // nothing read since the last '{'
     RtfTextDecoder m_decoder;
     RtfRunBuilder m_runs;
     RtfFontTable m_fonts;

@@ -112,6 +112,7 @@ void RtfRunBuilder::flush()
 {
     if (m_run.empty())
         return;
+    m_flushed += m_run.size();
     if (std::exchange(m_runMayBreak, false))
         breakLines();
     if (m_pastDocument)

@@ -37,6 +37,10 @@ public:
     char16_t *extend(qsizetype count, const RtfTextFormat &format);
     void keep(qsizetype written, qsizetype extended, bool lineBreaks);
 
+    // Units of text added so far, cell separators among them; counted as
+    // runs are flushed, so that adding text costs nothing more.
+    qsizetype added() const { return m_flushed + m_run.size(); }
+
     // Ends the paragraph; a pending cell separator is dropped.
     void endParagraph(Qt::Alignment alignment);
     void flush();
@@ -64,6 +68,7 @@ private:
     // one piece of text added before.
     UnitBuffer m_run;
     RtfTextFormat m_runFormat;
+    qsizetype m_flushed = 0;
     bool m_runMayBreak = false; // the run may hold characters breakLines replaces
     bool m_formatTouched = false;
     bool m_cellPending = false;

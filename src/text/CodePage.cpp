@@ -241,6 +241,22 @@ void decodeInto(QByteArrayView bytes, int codePage, Text &to)
                        [](char c) { return symbolCharacter(static_cast<unsigned char>(c)); });
         return;
     }
+    if (codePage == CodePage::Wingdings) {
+        // Most of its characters take a surrogate pair.
+        to.resize(before + 2 * bytes.size());
+        char16_t *out = unitsOf(to) + before;
+        for (const char c : bytes) {
+            const char32_t character = wingdingsCharacter(static_cast<unsigned char>(c));
+            if (QChar::requiresSurrogates(character)) {
+                *out++ = QChar::highSurrogate(character);
+                *out++ = QChar::lowSurrogate(character);
+            } else {
+                *out++ = char16_t(character);
+            }
+        }
+        to.resize(out - unitsOf(to));
+        return;
+    }
     // No code page yields more UTF-16 units than it has bytes, plus one
     // replacement per byte in the worst case.
     to.resize(before + bytes.size());
@@ -262,6 +278,12 @@ void decodeInto(QByteArrayView bytes, int codePage, Text &to)
         out = reinterpret_cast<char *>(unitsOf(to) + written);
         outLeft = size_t(qsizetype(to.size()) - written) * sizeof(char16_t);
     };
+    // The converters of code pages 1255 and 1258 hold a letter back in case
+    // a combining mark follows; this hands it over.
+    const auto flush = [&] {
+        while (iconv(handle, nullptr, nullptr, &out, &outLeft) == size_t(-1) && errno == E2BIG)
+            grow();
+    };
     while (inLeft > 0) {
         if (iconv(handle, &in, &inLeft, &out, &outLeft) != size_t(-1))
             break;
@@ -269,8 +291,9 @@ void decodeInto(QByteArrayView bytes, int codePage, Text &to)
             grow();
             continue;
         }
-        // An invalid or cut-off sequence: one replacement, then go on after
-        // its first byte.
+        // An invalid or cut-off sequence: one replacement, after what came
+        // before it, then go on after its first byte.
+        flush();
         if (outLeft < sizeof(char16_t))
             grow();
         memcpy(out, &Replacement, sizeof Replacement);
@@ -278,8 +301,8 @@ void decodeInto(QByteArrayView bytes, int codePage, Text &to)
         outLeft -= sizeof Replacement;
         ++in;
         --inLeft;
-        iconv(handle, nullptr, nullptr, nullptr, nullptr);
     }
+    flush();
     to.resize(qsizetype(to.size()) - qsizetype(outLeft / sizeof(char16_t)));
 }
 

@@ -18,6 +18,15 @@ inline constexpr int Western = 1252;
 // Not a Windows code page: the Adobe Symbol font's encoding, which rich
 // text uses for runs in that font.
 inline constexpr int Symbol = 42;
+// The Wingdings font's encoding: no code page at all, so negative, which
+// no rich text can name; only the font's name leads to it.
+inline constexpr int Wingdings = -2;
+
+// Whether text in the code page is the pictures of a symbol font.
+inline bool isSymbolFont(int codePage)
+{
+    return codePage == Symbol || codePage == Wingdings;
+}
 
 // Invalid or truncated sequences become U+FFFD; decoding never fails.
 // An unknown code page is read as 1252.

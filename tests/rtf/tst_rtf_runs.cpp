@@ -41,6 +41,15 @@ void RtfRunsTest::runs_data()
             << QStringList{plain + QStringLiteral("自动x\uFFFD"), "end 0"};
     QTest::newRow("controls after the last brace left out")
             << QByteArray("{\\rtf1 a}}\x01" "b\x1f" "c") << QStringList{plain + "abc", "end 0"};
+    // Past the depth limit a group has no state of its own to restore.
+    QTest::newRow("formatting past the depth limit keeps its last state")
+            << "{\\rtf1 " + QByteArray(1000, '{') + "{\\b a}b" + QByteArray(1000, '}') + "c}"
+            << QStringList{bold + "ab", plain + "c", "end 0"};
+    QTest::newRow("a symbol field in the font and size it names")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Times;}{\f3\fcharset2 Symbol;}}\f0\fs20 a)"
+                          R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 12}{\fldrslt\f3\fs24}}b})")
+            << QStringList{"[Times 0 20 0000 0 0] a", QStringLiteral("[Symbol 0 24 0000 0 0] α"),
+                           "[Times 0 20 0000 0 0] b", "end 0"};
     QTest::newRow("nothing before the first group") << QByteArray("text") << QStringList{"end 0"};
 }
 

@@ -1,6 +1,7 @@
 #include "RecordingSink.h"
 
 #include <QTest>
+#include <iconv.h>
 
 namespace {
 
@@ -30,6 +31,8 @@ private slots:
     void destinations() { checkText(); }
     void codePages_data();
     void codePages() { checkText(); }
+    void everyCodePage_data();
+    void everyCodePage();
     void unicode_data();
     void unicode() { checkText(); }
     void hostileInput_data();
@@ -96,8 +99,50 @@ void RtfTextTest::destinations_data()
             << QByteArray(R"({\rtf1{\field{\fldinst PAGE}{\fldrslt 7}}})") << "7";
     QTest::newRow("starred field result") << QByteArray(R"({\rtf1{\field{\*\fldinst X}{\*\fldrslt shown}}})")
                                            << "shown";
+    // Word's Insert > Symbol: the result is empty, the instruction names
+    // the character.
+    QTest::newRow("symbol field")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Times;}{\f3\fcharset2 Symbol;}}\f0 a)"
+                          R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 12}{\fldrslt\f3\fs24}}b})")
+            << "aαb";
+    QTest::newRow("symbol fields' codes and fonts")
+            << QByteArray(R"({\rtf1\ansi{\field{\*\fldinst SYMBOL 0xB7 \\f "Symbol"}})"
+                          R"({\field{\*\fldinst SYMBOL 252 \\f Wingdings \\h}{\fldrslt }})"
+                          R"({\field{\*\fldinst SYMBOL 8364 \\u}}{\field{\*\fldinst SYMBOL 169 \\a}})"
+                          R"({\field{\*\fldinst {\f1 SYMBOL 0x82A0 \\j}}}{\field{\*\fldinst SYMBOL 61623 \\f Symbol \\u}})"
+                          R"({\v{\field{\*\fldinst SYMBOL 97}}}{\field{\*\fldinst SYMBOL x}}{\field{\*\fldinst SYMBOL 9}}})")
+            << "•✓€©あ•";
+    QTest::newRow("symbol field with a result") << QByteArray(R"({\rtf1{\field{\*\fldinst SYMBOL 97}{\fldrslt x}}})")
+                                                << "x";
+    // MathType's equation numbers: a display text and nested fields' results.
+    QTest::newRow("display text of a field without a result")
+            << QByteArray(R"({\rtf1 Equation {\field{\*\fldinst {MACROBUTTON MTPlaceRef \\* MERGEFORMAT })"
+                          R"({\field{\*\fldinst {SEQ MTEqn \\h}}{\fldrslt }}{(}{\field{\*\fldinst {SEQ MTSec \\c}})"
+                          R"({\fldrslt {1}}}{.}{\field{\*\fldinst {SEQ MTEqn \\c}}{\fldrslt {2}}}{)}}} end})")
+            << "Equation (1.2) end";
+    QTest::newRow("display texts and results")
+            << QByteArray(R"({\rtf1{\field{\*\fldinst MACROBUTTON NoMacro [Click here]}{\fldrslt Typed}}\par)"
+                          R"({\field{\*\fldinst MACROBUTTON NoMacro [Click here]}}\par)"
+                          R"({\field{\*\fldinst GOTOBUTTON intro See the \\\\ introduction}{\fldrslt }}\par)"
+                          R"( a{\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt }}b})")
+            << "Typed\n[Click here]\nSee the \\ introduction\nab";
     QTest::newRow("binary in a skipped group") << QByteArray(R"({\rtf1 a{\*\blob\bin4 }}{x}b})") << "ab";
     QTest::newRow("binary in the body") << QByteArray(R"({\rtf1 a\bin3 xyzb})") << "ab";
+    // Word and the rich-edit control hide it; a copy must not hold it.
+    QTest::newRow("hidden text") << QByteArray(R"({\rtf1\ansi Visible {\v hidden} text\par})") << "Visible  text\n";
+    QTest::newRow("hidden until v0, plain or the group's end")
+            << QByteArray(R"({\rtf1 a\v b\v0 c{\v d}e\v f\plain g\v h\'e9\u8226?\tab})") << "aceg";
+    QTest::newRow("hidden paragraph end joins paragraphs") << QByteArray(R"({\rtf1 a{\v b\par}c\par})") << "ac\n";
+    QTest::newRow("hidden cell keeps its place")
+            << QByteArray(R"({\rtf1\intbl{\v x\cell}y\cell\row})") << "\ty\n";
+    QTest::newRow("cells inside nested table properties")
+            << QByteArray(R"({\rtf1\intbl Book\cell\itap2{\*\nesttableprops\trowd\cellx968\cellx1815\itap2)"
+                          R"(\nestcell Author Name\par Second Author\nestcell\nestrow}\itap1\cell\row})")
+            << "Book\tAuthor Name\nSecond Author\n";
+    QTest::newRow("nested row as Word writes it")
+            << QByteArray(R"({\rtf1\intbl a\nestcell b\nestcell{\*\nesttableprops\trowd\cellx100\cellx200\nestrow})"
+                          R"({\nonesttables\par}\cell c\cell\row})")
+            << "a\tb\tc\n";
     QTest::newRow("list text for old readers")
             << QByteArray(R"({\rtf1{\*\pn\pnlvlblt{\pntxtb X}}{\pntext\'b7\tab}item})")
             << QStringLiteral("·\titem");
@@ -138,6 +183,70 @@ void RtfTextTest::codePages_data()
     QTest::newRow("raw byte after ASCII") << QByteArray("{\\rtf1 caf\xe9 \\'d7\\'d4}") << "café ×Ô";
     QTest::newRow("pairs after a raw lead byte")
             << QByteArray("{\\rtf1\\ansicpg936 \xd7\\'d4\\'b6\\'af\\'d7}") << QStringLiteral("自动\uFFFD");
+    // The converters of these two hold a letter back in case a combining
+    // mark follows.
+    QTest::newRow("Hebrew keeps the last letter of each stretch")
+            << QByteArray(R"({\rtf1\ansi\ansicpg1255 \'f9\'ec\'e5\'ed \'f2\'e5\'ec\'ed\par})") << "שלום עולם\n";
+    QTest::newRow("Hebrew by charset")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset177 David;}}\f0 \'f9\'ec\'e5\'ed})") << "שלום";
+    QTest::newRow("Vietnamese keeps the last letter")
+            << QByteArray(R"({\rtf1\ansi\ansicpg1258 Vi\'ea\'f2t Nam})") << "Việt Nam";
+    QTest::newRow("invalid byte between two letters")
+            << QByteArray(R"({\rtf1\ansicpg1255 \'e0\'ff\'e1})") << QStringLiteral("א\uFFFDב");
+}
+
+// Each code page the reader decodes with a converter: those glibc knows as
+// CPn, and those it knows by other names.
+void RtfTextTest::everyCodePage_data()
+{
+    QTest::addColumn<int>("codePage");
+    QList<int> codePages = {10000, 10001, 10002, 10003, 10008, 20127, 65001};
+    for (int codePage = 1; codePage <= 0xFFFF; ++codePage) {
+        const QByteArray name = "CP" + QByteArray::number(codePage);
+        const iconv_t handle = iconv_open("UTF-16LE", name.constData());
+        if (handle == iconv_t(-1))
+            continue;
+        iconv_close(handle);
+        codePages << codePage;
+    }
+    for (const int codePage : std::as_const(codePages))
+        QTest::newRow(qPrintable(QString::number(codePage))) << codePage;
+}
+
+// No character is lost at the end of a stretch of escapes, nor beside an
+// invalid byte.
+void RtfTextTest::everyCodePage()
+{
+    QFETCH(int, codePage);
+    const auto read = [codePage](std::initializer_list<int> bytes) {
+        QByteArray rtf = "{\\rtf1\\ansicpg" + QByteArray::number(codePage) + ' ';
+        for (const int byte : bytes)
+            rtf += "\\'" + QByteArray::number(byte, 16);
+        return readText(rtf + '}');
+    };
+    const QString invalid(QChar::ReplacementCharacter);
+    std::array<QString, 256> alone;
+    QList<int> letters;
+    QList<int> invalidBytes;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        alone[byte] = read({byte});
+        QVERIFY2(alone[byte].size() == 1, qPrintable(QStringLiteral("byte %1 reads as \"%2\"")
+                                                           .arg(byte, 0, 16).arg(alone[byte])));
+        if (alone[byte][0].isLetter())
+            letters << byte;
+        else if (alone[byte] == invalid)
+            invalidBytes << byte;
+    }
+    if (letters.isEmpty())
+        return;
+    for (const int bad : std::as_const(invalidBytes)) {
+        // A lead byte takes the letter after it as its trail.
+        if (read({bad, letters.front()}) != invalid + alone[letters.front()])
+            continue;
+        for (const int letter : {letters.front(), letters.back()}) {
+            QCOMPARE(read({letter, bad, letter}), alone[letter] + invalid + alone[letter]);
+        }
+    }
 }
 
 void RtfTextTest::unicode_data()
@@ -182,6 +291,8 @@ void RtfTextTest::hostileInput_data()
     QTest::newRow("unbalanced close") << QByteArray(R"({\rtf1 a}}b)") << "ab";
     QTest::newRow("stray brace, then more groups")
             << QByteArray(R"({\rtf1{\b a}}} b\par{\i c}\'41})") << "a b\ncA";
+    QTest::newRow("text after the last brace shown after hidden text")
+            << QByteArray(R"({\rtf1 a\v b} c)") << "a c";
     QTest::newRow("second document") << QByteArray(R"({\rtf1 a}b{\rtf1 c})") << "abc";
     QTest::newRow("text before the first group") << QByteArray(R"(x\par{\rtf1 a})") << "a";
     QTest::newRow("empty") << QByteArray() << "";
@@ -189,7 +300,14 @@ void RtfTextTest::hostileInput_data()
             << "{\\rtf1 " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "y}" << "xy";
     QTest::newRow("text and words past the depth limit")
             << "{\\rtf1 " + QByteArray(1500, '{') + "\\b a{\\*\\x b}{\\fonttbl c}" + QByteArray(1500, '}') + "d}"
-            << "abcd";
+            << "ad";
+    // As a mail with encapsulated HTML nests them, thousands deep.
+    QTest::newRow("destinations past the depth limit stay hidden")
+            << "{\\rtf1 " + QByteArray(1200, '{')
+                    + R"({\*\htmltag84 <SPAN lang=EN-US>}Hello{\*\bkmkstart b}{\field{\*\fldinst HYPERLINK "x"})"
+                      R"({\fldrslt link}}{\*\x{\b y}{\*\z w}v}{\pict 0a}!)"
+                    + QByteArray(1200, '}') + " end}"
+            << "Hellolink! end";
     QTest::newRow("200-digit parameters") << "{\\rtf1\\fs" + digits + " a\\f-" + digits + " b\\cf" + digits + " c}"
                                           << "abc";
     QTest::newRow("200-digit unicode") << "{\\rtf1\\u" + digits + "?x}" << QStringLiteral("\uFFFDx");
@@ -273,6 +391,17 @@ void RtfTextTest::realWriters_data()
     QTest::newRow("Symbol bullet of a list")
             << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f3\fcharset2 Symbol;}}\f0{\pntext\f3\'b7\tab}item})")
             << "•\titem";
+    // As Word writes a list's bullets, U+F000 and the font's byte.
+    QTest::newRow("symbol fonts' private-use characters")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2\fcharset2 Wingdings;}}\f0)"
+                          R"({\listtext\f1 \u-3913 ?\tab}a\par{\listtext\f2 \u-3929 ?\tab}b\par)"
+                          R"({\listtext\f2\uc0\u61692\tab}c\par{\f1\u-3999 ?}\u-3929 ?})")
+            << QStringLiteral("•\ta\n▪\tb\n✓\tc\nα\uF0A7");
+    QTest::newRow("Wingdings font")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset2 Wingdings;}}\f0 \'a7\'fc\'d8\'76J})")
+            << QStringLiteral("▪✓➢❖☺");
+    QTest::newRow("Wingdings past the first plane")
+            << QByteArray(R"({\rtf1{\fonttbl{\f0 Wingdings;}}\f0 \u-3999 ?\'3c})") << QStringLiteral("♋🖫");
     QTest::newRow("font named Symbol") << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset0 Symbol;}}\f1 p\f0 p})")
                                        << "πp";
     QTest::newRow("invalid pair with an ASCII trail") << QByteArray(R"({\rtf1\ansicpg950 \'a4\'a4\'a4\'30})")
