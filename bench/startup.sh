@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Start-up to the first mapped main window under Xvfb, and the peak memory at
 # idle, of the program against a minimal Qt Widgets window with one text
-# view. Runs alternate between the two; medians over RUNS runs.
+# view, and against the program built without its deferred standard icons.
+# Runs alternate between the three; medians over RUNS runs.
 #
-#   bash bench/startup.sh PROGRAM FLOOR DATA_DIR
+#   bash bench/startup.sh PROGRAM FLOOR DATA_DIR EAGER_ICONS_PROGRAM
 set -euo pipefail
 
 # A desktop session always has a session bus. Without one, the first
@@ -16,6 +17,7 @@ fi
 program=$(realpath "$1")
 floor=$(realpath "$2")
 data=$(realpath "$3")
+eager=$(realpath "$4")
 runs=${RUNS:-31}
 idle=${IDLE_SECONDS:-1}
 
@@ -79,13 +81,16 @@ median() {
 # The first start of each fills the font and shader caches; it is not counted.
 measure "$program" Zendrilo "$scratch/warm"
 measure "$floor" Floor "$scratch/warm"
+measure "$eager" Zendrilo "$scratch/warm"
 for _ in $(seq "$runs"); do
     measure "$program" Zendrilo "$scratch/program"
     measure "$floor" Floor "$scratch/floor"
+    measure "$eager" Zendrilo "$scratch/eager"
 done
 
 program_ms=$(cut -d' ' -f1 "$scratch/program" | median)
 floor_ms=$(cut -d' ' -f1 "$scratch/floor" | median)
+eager_ms=$(cut -d' ' -f1 "$scratch/eager" | median)
 program_kib=$(cut -d' ' -f2 "$scratch/program" | median)
 floor_kib=$(cut -d' ' -f2 "$scratch/floor" | median)
 
@@ -99,3 +104,7 @@ printf '%-40s %6.1f MiB %6.1f MiB %+7.1f MiB <= +10 MiB %s\n' "peak memory at id
     "$(echo "$program_kib" | awk '{ print $1 / 1024 }')" "$(echo "$floor_kib" | awk '{ print $1 / 1024 }')" \
     "$(echo "$program_kib $floor_kib" | awk '{ print ($1 - $2) / 1024 }')" \
     "$(echo "$program_kib $floor_kib" | awk '{ print ($1 - $2 <= 10240) ? "met" : "MISSED" }')"
+# The deferral stays only while this stays below 1.
+printf '%-40s %7s ms %7s ms %8.2f < 1 %s\n' "deferred icons: mapped / without them" "$program_ms" "$eager_ms" \
+    "$(echo "$program_ms $eager_ms" | awk '{ print $1 / $2 }')" \
+    "$(echo "$program_ms $eager_ms" | awk '{ print ($1 < $2) ? "met" : "MISSED" }')"

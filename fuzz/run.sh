@@ -9,11 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-90}
 build=build-fuzz
-sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers" \
-    -DZENDRILO_TESTS=OFF -DZENDRILO_FUZZ=ON >/dev/null
-cmake --build "$build" --parallel 2 --target code_view_fuzzer rich_text_copy_fuzzer
+# The fuzz preset: clang, the sanitizers of the asan preset, and coverage.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel "${JOBS:-2}"
 
 # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
 scratch=$(mktemp -d)

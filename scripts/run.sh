@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Zendrilo on the shipped data.
+# The build is the release preset's, the one the benchmarks measure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh build -DZENDRILO_TESTS=OFF
+cmake --preset release >/dev/null
+cmake --build --preset release --parallel "${JOBS:-$(nproc)}" --target zendrilo
 cd data
-exec ../build/zendrilo
+exec ../build-release/zendrilo

@@ -2,8 +2,7 @@
 
 #include "app/FixedDialog.h"
 
-// The About box: name, version, author and date. Its one button, "关闭",
-// is "Button1".
+// The About box: name, version, author and date, and one button, "关闭".
 class AboutDialog : public FixedDialog
 {
     Q_OBJECT

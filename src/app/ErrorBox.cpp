@@ -1,5 +1,7 @@
 #include "app/ErrorBox.h"
 
+#include "app/ObjectNames.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -22,9 +24,9 @@ QString ErrorBox::displayText(const QString &message)
 
 void ErrorBox::show(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), displayText(message),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("ErrorBox"));
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), displayText(message), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setObjectName(ObjectNames::errorBox);
     // Messages quote file names, which must never be read as markup or links.
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -2,22 +2,20 @@
 
 #include <QString>
 
-class QWidget;
-
 // How a command that failed tells the user: the system's error box, with
 // the error icon and one OK button.
-class ErrorBox
-{
-public:
-    // The executable's file name cut at its first ".", the rest after the
-    // first character lowered: the caption the box has always had, since
-    // the program sets no title of its own.
-    static QString applicationTitle();
+namespace ErrorBox {
 
-    // The message as the box shows it: a full stop appended when the last
-    // character sorts after ".". Users have always seen the messages this
-    // way, so "Failed to set data for 'MyApp'" keeps its bare quote.
-    static QString displayText(const QString &message);
+// The executable's file name cut at its first ".", the rest after the
+// first character lowered: the caption the box has always had, since the
+// program sets no title of its own.
+QString applicationTitle();
 
-    static void show(const QString &message);
-};
+// The message as the box shows it: a full stop appended when the last
+// character sorts after ".". Users have always seen the messages this
+// way, so "Failed to set data for 'MyApp'" keeps its bare quote.
+QString displayText(const QString &message);
+
+void show(const QString &message);
+
+} // namespace ErrorBox

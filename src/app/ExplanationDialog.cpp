@@ -1,22 +1,23 @@
 #include "app/ExplanationDialog.h"
 
 #include "app/ErrorBox.h"
+#include "app/ObjectNames.h"
 #include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 
 ExplanationDialog::ExplanationDialog(const CodeView *classicView, const CodeView *buttonView, QWidget *parent)
-    : FixedDialog(QStringLiteral("IntroduceForm"), QStringLiteral("代码说明"), QSize(378, 178), parent)
-    , classicView(classicView)
-    , buttonView(buttonView)
-    , explanationView(new CodeView(CodeView::Editable, this))
+    : FixedDialog(ObjectNames::explanationDialog, QStringLiteral("代码说明"), QSize(378, 178), parent)
+    , m_classicView(classicView)
+    , m_buttonView(buttonView)
+    , m_explanationView(new CodeView(CodeView::Editable, this))
 {
-    explanationView->setObjectName(QStringLiteral("richedit1"));
-    explanationView->setAccessibleName(windowTitle());
-    explanationView->setGeometry(0, 0, 377, 177);
-    explanationView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    explanationView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    explanationView->setFocus();
+    m_explanationView->setObjectName(ObjectNames::explanationView);
+    m_explanationView->setAccessibleName(windowTitle());
+    m_explanationView->setGeometry(0, 0, 377, 177);
+    m_explanationView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_explanationView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_explanationView->setFocus();
 }
 
 // A file that fails is reported, and the dialog opens all the same with
@@ -30,9 +31,9 @@ void ExplanationDialog::showEvent(QShowEvent *event)
 
 Failure ExplanationDialog::loadExplanations()
 {
-    const QStringList files = EffectCatalogue::explanationFiles(classicView->firstLine(), buttonView->firstLine());
+    const QStringList files = EffectCatalogue::explanationFiles(m_classicView->firstLine(), m_buttonView->firstLine());
     for (const QString &file : files) {
-        if (Failure failure = showSnippetFile(*explanationView, file))
+        if (Failure failure = showSnippetFile(*m_explanationView, file))
             return failure;
     }
     return std::nullopt;

@@ -5,8 +5,7 @@
 
 class CodeView;
 
-// Explains the effects whose code the main window's views show. Its view
-// is "richedit1".
+// Explains the effects whose code the main window's views show.
 class ExplanationDialog : public FixedDialog
 {
     Q_OBJECT
@@ -22,7 +21,7 @@ private:
     // first file that fails.
     Failure loadExplanations();
 
-    const CodeView *classicView;
-    const CodeView *buttonView;
-    CodeView *explanationView;
+    const CodeView *m_classicView;
+    const CodeView *m_buttonView;
+    CodeView *m_explanationView;
 };

@@ -1,16 +1,19 @@
 #include "app/FixedDialog.h"
 
-#include "app/FormLook.h"
+#include "app/FormAccessibility.h"
+#include "app/FormFont.h"
 
 #include <QKeyEvent>
 
-FixedDialog::FixedDialog(const QString &objectName, const QString &caption, QSize clientSize, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
+FixedDialog::FixedDialog(QLatin1String objectName, const QString &caption, QSize clientSize, QWidget *parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
-    FormLook::apply(this);
+    FormFont::apply(this);
+    FormAccessibility::install();
     setFixedSize(clientSize);
     move(192, 107);
 }

@@ -9,7 +9,7 @@ class FixedDialog : public QDialog
     Q_OBJECT
 
 public:
-    FixedDialog(const QString &objectName, const QString &caption, QSize clientSize, QWidget *parent);
+    FixedDialog(QLatin1String objectName, const QString &caption, QSize clientSize, QWidget *parent);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

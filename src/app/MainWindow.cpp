@@ -1,11 +1,14 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
+#include "app/Application.h"
 #include "app/Bevel.h"
 #include "app/ErrorBox.h"
 #include "app/ExplanationDialog.h"
-#include "app/FormLook.h"
+#include "app/FormAccessibility.h"
+#include "app/FormFont.h"
 #include "app/MenuBarStyle.h"
+#include "app/ObjectNames.h"
 #include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
@@ -35,14 +38,14 @@ constexpr QSize pageContents(529, 345);
 constexpr int statusBarHeight = 22;
 
 template<typename Widget>
-Widget *place(Widget *widget, const char *name, int left, int top, int width, int height)
+Widget *place(Widget *widget, QLatin1String name, int left, int top, int width, int height)
 {
-    widget->setObjectName(QString::fromLatin1(name));
+    widget->setObjectName(name);
     widget->setGeometry(left, top, width, height);
     return widget;
 }
 
-CodeView *codeView(QWidget *sheet, const char *name, const QString &tabCaption)
+CodeView *codeView(QWidget *sheet, QLatin1String name, const QString &tabCaption)
 {
     auto *view = place(new CodeView(CodeView::ReadOnly, sheet), name, 0, 112, 529, 233);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -50,7 +53,7 @@ CodeView *codeView(QWidget *sheet, const char *name, const QString &tabCaption)
     return view;
 }
 
-QLabel *codeLabel(QWidget *sheet, const char *name, QWidget *view)
+QLabel *codeLabel(QWidget *sheet, QLatin1String name, QWidget *view)
 {
     auto *label = place(new QLabel(QStringLiteral("代码"), sheet), name, 2, 100, 31, 13);
     label->setFixedSize(31, 13);
@@ -80,9 +83,8 @@ struct ButtonPlace
 };
 
 constexpr ButtonPlace buttonPlaces[] = {
-    {8, 8, 73},    {96, 8, 73},  {8, 40, 113},  {184, 8, 73},  {272, 8, 73},
-    {360, 8, 73},  {448, 8, 73}, {144, 40, 113}, {280, 40, 113}, {408, 40, 113},
-    {8, 8, 73},    {100, 8, 75}, {192, 8, 73},  {280, 8, 73},
+    {8, 8, 73},     {96, 8, 73},    {8, 40, 113},   {184, 8, 73}, {272, 8, 73}, {360, 8, 73}, {448, 8, 73},
+    {144, 40, 113}, {280, 40, 113}, {408, 40, 113}, {8, 8, 73},   {100, 8, 75}, {192, 8, 73}, {280, 8, 73},
 };
 static_assert(std::size(buttonPlaces) == 14);
 
@@ -91,11 +93,12 @@ static_assert(std::size(buttonPlaces) == 14);
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(ObjectNames::mainWindow);
     setWindowTitle(QStringLiteral("Zendrilo"));
-    FormLook::apply(this);
+    FormFont::apply(this);
+    FormAccessibility::install();
     setCentralWidget(new QWidget);
-    centralWidget()->setObjectName(QStringLiteral("ClientArea"));
+    centralWidget()->setObjectName(ObjectNames::clientArea);
     // Named as its window, as a client area is on the platform the forms
     // come from.
     centralWidget()->setAccessibleName(windowTitle());
@@ -107,91 +110,89 @@ MainWindow::MainWindow(QWidget *parent)
     setMinimumSize(designedSize());
     resize(designedSize());
     move(205, 110);
-
-    // The session manager ends the program with a Quit that closes every
-    // window; that is no close by the user.
-    qApp->installEventFilter(this);
-    tabs->setFocus();
+    m_tabs->setFocus();
 }
 
 void MainWindow::createControls()
 {
     QWidget *client = centralWidget();
-    place(new Bevel(Bevel::TopLine, client), "Bevel1", 0, 0, 553, 9);
+    place(new Bevel(Bevel::TopLine, client), ObjectNames::topLine, 0, 0, 553, 9);
 
-    tabs = place(new QTabWidget(client), "PageControl1", 8, 8, pageControlSize.width(), pageControlSize.height());
-    classicPage = new QWidget;
-    classicPage->setObjectName(QStringLiteral("TabSheet1"));
-    buttonPage = new QWidget;
-    buttonPage->setObjectName(QStringLiteral("TabSheet2"));
+    m_tabs = place(new QTabWidget(client), ObjectNames::pageControl, 8, 8, pageControlSize.width(),
+                   pageControlSize.height());
+    m_classicPage = new QWidget;
+    m_classicPage->setObjectName(ObjectNames::classicPage);
+    m_buttonPage = new QWidget;
+    m_buttonPage->setObjectName(ObjectNames::buttonPage);
     auto *backgroundPage = new QWidget;
-    backgroundPage->setObjectName(QStringLiteral("TabSheet3"));
-    tabs->addTab(classicPage, QStringLiteral("经典特效"));
-    tabs->addTab(buttonPage, QStringLiteral("按钮特效"));
-    tabs->addTab(backgroundPage, QStringLiteral("页面背景"));
-    for (int page = 0; page < tabs->count(); ++page)
-        tabs->widget(page)->setAccessibleName(tabs->tabText(page));
+    backgroundPage->setObjectName(ObjectNames::backgroundPage);
+    m_tabs->addTab(m_classicPage, QStringLiteral("经典特效"));
+    m_tabs->addTab(m_buttonPage, QStringLiteral("按钮特效"));
+    m_tabs->addTab(backgroundPage, QStringLiteral("页面背景"));
+    for (int page = 0; page < m_tabs->count(); ++page)
+        m_tabs->widget(page)->setAccessibleName(m_tabs->tabText(page));
     // Named, as its tabs are, by the page shown.
-    tabs->setAccessibleName(tabs->tabText(0));
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int page) { tabs->setAccessibleName(tabs->tabText(page)); });
+    m_tabs->setAccessibleName(m_tabs->tabText(0));
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int page) { m_tabs->setAccessibleName(m_tabs->tabText(page)); });
 
-    place(new Bevel(Bevel::Frame, classicPage), "Bevel2", 0, 0, 529, 89);
-    place(new Bevel(Bevel::Frame, classicPage), "Bevel3", 0, 96, 529, 249);
-    classicView = codeView(classicPage, "RichEdit1", tabs->tabText(0));
-    codeLabel(classicPage, "Label1", classicView);
-    place(new Bevel(Bevel::Frame, buttonPage), "Bevel4", 0, 0, 529, 89);
-    place(new Bevel(Bevel::Frame, buttonPage), "Bevel5", 0, 96, 529, 249);
-    buttonView = codeView(buttonPage, "RichEdit2", tabs->tabText(1));
-    codeLabel(buttonPage, "Label2", buttonView);
+    place(new Bevel(Bevel::Frame, m_classicPage), ObjectNames::classicButtonsFrame, 0, 0, 529, 89);
+    place(new Bevel(Bevel::Frame, m_classicPage), ObjectNames::classicCodeFrame, 0, 96, 529, 249);
+    m_classicView = codeView(m_classicPage, ObjectNames::classicView, m_tabs->tabText(0));
+    codeLabel(m_classicPage, ObjectNames::classicCodeLabel, m_classicView);
+    place(new Bevel(Bevel::Frame, m_buttonPage), ObjectNames::buttonButtonsFrame, 0, 0, 529, 89);
+    place(new Bevel(Bevel::Frame, m_buttonPage), ObjectNames::buttonCodeFrame, 0, 96, 529, 249);
+    m_buttonView = codeView(m_buttonPage, ObjectNames::buttonView, m_tabs->tabText(1));
+    codeLabel(m_buttonPage, ObjectNames::buttonCodeLabel, m_buttonView);
 
     QList<QWidget *> classicOrder;
-    QList<QWidget *> buttonOrder{buttonView};
+    QList<QWidget *> buttonOrder{m_buttonView};
     for (const EffectEntry &effect : EffectCatalogue::entries()) {
         const bool classic = effect.category == EffectCategory::Classic;
         const ButtonPlace &at = buttonPlaces[effect.number - 1];
-        auto *button = place(new QPushButton(QString::fromUtf8(effect.caption), classic ? classicPage : buttonPage),
-                             effect.button, at.left, at.top, at.width, 25);
+        auto *button = place(new QPushButton(QString::fromUtf8(effect.caption), classic ? m_classicPage : m_buttonPage),
+                             QLatin1String(effect.button), at.left, at.top, at.width, 25);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, number = effect.number] { showEffect(number); });
         (classic ? classicOrder : buttonOrder).append(button);
     }
     // The code view sits between the fifth and the sixth button in the tab
     // order.
-    classicOrder.insert(5, classicView);
+    classicOrder.insert(5, m_classicView);
     for (const QList<QWidget *> &order : {classicOrder, buttonOrder}) {
         for (qsizetype i = 1; i < order.size(); ++i)
             setTabOrder(order.at(i - 1), order.at(i));
     }
 
-    statusLine = new QStatusBar(client);
-    statusLine->setObjectName(QStringLiteral("StatusBar1"));
-    statusLine->setSizeGripEnabled(false);
+    m_statusLine = new QStatusBar(client);
+    m_statusLine->setObjectName(ObjectNames::statusBar);
+    m_statusLine->setSizeGripEnabled(false);
 }
 
 void MainWindow::createMenus()
 {
     QMenuBar *menus = menuBar();
-    menus->setObjectName(QStringLiteral("MainMenu1"));
+    menus->setObjectName(ObjectNames::menuBar);
     auto *style = new MenuBarStyle;
     style->setParent(menus);
     menus->setStyle(style);
     // A menu title without items or command, as the program has always had.
-    menus->addAction(QStringLiteral("&F 文件 "))->setObjectName(QStringLiteral("F1"));
+    menus->addAction(QStringLiteral("&F 文件 "))->setObjectName(ObjectNames::fileMenu);
     QMenu *edit = menus->addMenu(QStringLiteral("&E 编辑"));
-    edit->setObjectName(QStringLiteral("E1"));
-    edit->addAction(QStringLiteral("&C 复制"), this, &MainWindow::copyCode)->setObjectName(QStringLiteral("C1"));
+    edit->setObjectName(ObjectNames::editMenu);
+    edit->addAction(QStringLiteral("&C 复制"), this, &MainWindow::copyCode)->setObjectName(ObjectNames::copyEntry);
     QMenu *help = menus->addMenu(QStringLiteral("&H 帮助"));
-    help->setObjectName(QStringLiteral("H1"));
-    help->addAction(QStringLiteral("&A 关于.."), this, &MainWindow::showAbout)->setObjectName(QStringLiteral("A1"));
+    help->setObjectName(ObjectNames::helpMenu);
+    help->addAction(QStringLiteral("&A 关于.."), this, &MainWindow::showAbout)->setObjectName(ObjectNames::aboutEntry);
 
-    popupMenu = new QMenu(this);
-    popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    popupMenu->addAction(withFarEastAccessKey(QStringLiteral("复制"), u'Y'), this, &MainWindow::copyCode)
-            ->setObjectName(QStringLiteral("N1"));
-    popupMenu->addAction(withFarEastAccessKey(QStringLiteral("说明"), u'Z'), this, &MainWindow::showExplanation)
-            ->setObjectName(QStringLiteral("N2"));
-    classicView->setPopupMenu(popupMenu);
-    buttonView->setPopupMenu(popupMenu);
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(ObjectNames::contextMenu);
+    m_popupMenu->addAction(withFarEastAccessKey(QStringLiteral("复制"), u'Y'), this, &MainWindow::copyCode)
+        ->setObjectName(ObjectNames::contextCopyEntry);
+    m_popupMenu->addAction(withFarEastAccessKey(QStringLiteral("说明"), u'Z'), this, &MainWindow::showExplanation)
+        ->setObjectName(ObjectNames::contextExplanationEntry);
+    m_classicView->setPopupMenu(m_popupMenu);
+    m_buttonView->setPopupMenu(m_popupMenu);
 }
 
 // F10 and Shift+F10 do what Alt and the Menu key do, as they have in every
@@ -208,7 +209,7 @@ void MainWindow::createKeys()
 // the menu bar at the height the window lays it out with.
 QSize MainWindow::designedSize() const
 {
-    const QSize client = clientSize + styleAllowance;
+    const QSize client = clientSize + m_styleAllowance;
     return client + QSize(0, menuBar()->heightForWidth(client.width()));
 }
 
@@ -224,10 +225,10 @@ void MainWindow::showEvent(QShowEvent *event)
 // The tabs have laid out their sheets by now: children are shown first.
 void MainWindow::fitPagesToStyle()
 {
-    const QSize designedSheet = classicPage->size() - styleAllowance;
-    styleAllowance = (pageContents - designedSheet).expandedTo(QSize(0, 0));
-    tabs->resize(pageControlSize + styleAllowance);
-    centralWidget()->setMinimumSize(clientSize + styleAllowance);
+    const QSize designedSheet = m_classicPage->size() - m_styleAllowance;
+    m_styleAllowance = (pageContents - designedSheet).expandedTo(QSize(0, 0));
+    m_tabs->resize(pageControlSize + m_styleAllowance);
+    centralWidget()->setMinimumSize(clientSize + m_styleAllowance);
     setMinimumSize(designedSize());
     if (windowState() == Qt::WindowNoState)
         resize(designedSize());
@@ -237,30 +238,26 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     const QWidget *client = centralWidget();
-    statusLine->setGeometry(0, client->height() - statusBarHeight, client->width(), statusBarHeight);
+    m_statusLine->setGeometry(0, client->height() - statusBarHeight, client->width(), statusBarHeight);
 
     // The border is fixed: only maximising may change the size. Window
     // managers offer maximising only to windows they may resize, so a size
     // the user dragged to is taken back.
     if (windowState() == Qt::WindowNoState && event->size() != designedSize()) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (windowState() == Qt::WindowNoState)
-                resize(designedSize());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (windowState() == Qt::WindowNoState)
+                    resize(designedSize());
+            },
+            Qt::QueuedConnection);
     }
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qApp && event->type() == QEvent::Quit)
-        sessionEnding = true;
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showEffect(int number)
 {
     const EffectEntry &effect = EffectCatalogue::entry(number);
-    CodeView *view = effect.category == EffectCategory::Classic ? classicView : buttonView;
+    CodeView *view = effect.category == EffectCategory::Classic ? m_classicView : m_buttonView;
     if (const Failure failure = showSnippetFile(*view, QString::fromUtf8(effect.snippetFile)))
         ErrorBox::show(*failure);
 }
@@ -269,10 +266,10 @@ void MainWindow::showEffect(int number)
 void MainWindow::copyCode()
 {
     CodeView *view = nullptr;
-    if (tabs->currentWidget() == classicPage)
-        view = classicView;
-    else if (tabs->currentWidget() == buttonPage)
-        view = buttonView;
+    if (m_tabs->currentWidget() == m_classicPage)
+        view = m_classicView;
+    else if (m_tabs->currentWidget() == m_buttonPage)
+        view = m_buttonView;
     if (!view)
         return;
     view->selectAll();
@@ -281,16 +278,16 @@ void MainWindow::copyCode()
 
 void MainWindow::showExplanation()
 {
-    if (!explanationDialog)
-        explanationDialog = new ExplanationDialog(classicView, buttonView, this);
-    explanationDialog->exec();
+    if (!m_explanationDialog)
+        m_explanationDialog = new ExplanationDialog(m_classicView, m_buttonView, this);
+    m_explanationDialog->exec();
 }
 
 void MainWindow::showAbout()
 {
-    if (!aboutDialog)
-        aboutDialog = new AboutDialog(this);
-    aboutDialog->exec();
+    if (!m_aboutDialog)
+        m_aboutDialog = new AboutDialog(this);
+    m_aboutDialog->exec();
 }
 
 // The menu bar takes the keyboard when Alt is tapped alone, and gives it
@@ -319,9 +316,12 @@ void MainWindow::openContextMenu()
     QCoreApplication::sendEvent(target, &event);
 }
 
+// The session manager ends the program with a Quit that closes every
+// window; that is no close by the user.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (sessionEnding || offerLogonStart())
+    const Application *application = Application::instance();
+    if ((application && application->isQuitting()) || offerLogonStart())
         event->accept();
     else
         event->ignore();
@@ -329,9 +329,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::offerLogonStart()
 {
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Confirm"),
-                         QStringLiteral("下次开机是否自动执行？"), QMessageBox::Ok | QMessageBox::Cancel);
-    question.setObjectName(QStringLiteral("AutoStartQuestion"));
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("下次开机是否自动执行？"),
+                         QMessageBox::Ok | QMessageBox::Cancel);
+    question.setObjectName(ObjectNames::logonStartQuestion);
     // Worded as the program has always worded them, whatever language Qt's
     // own buttons speak.
     question.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));

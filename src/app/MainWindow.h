@@ -9,10 +9,7 @@ class QStatusBar;
 class QTabWidget;
 
 // The main window: three tabs of effect buttons, two code views, the menus
-// and the copy command. Tests find its widgets by object name: the buttons
-// "Button1" to "Button14", the views "RichEdit1" and "RichEdit2", the tabs
-// "PageControl1", the menu entries "C1", "A1", "N1", "N2" and the context
-// menu "PopupMenu1".
+// and the copy command. Its controls carry the names of ObjectNames.h.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -24,7 +21,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -42,17 +38,16 @@ private:
     // True when the window may close.
     bool offerLogonStart();
 
-    QStatusBar *statusLine = nullptr;
-    QTabWidget *tabs = nullptr;
-    QWidget *classicPage = nullptr;
-    QWidget *buttonPage = nullptr;
-    CodeView *classicView = nullptr;
-    CodeView *buttonView = nullptr;
-    QMenu *popupMenu = nullptr;
+    QStatusBar *m_statusLine = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QWidget *m_classicPage = nullptr;
+    QWidget *m_buttonPage = nullptr;
+    CodeView *m_classicView = nullptr;
+    CodeView *m_buttonView = nullptr;
+    QMenu *m_popupMenu = nullptr;
     // Made when first opened, so that the window comes up sooner.
-    ExplanationDialog *explanationDialog = nullptr;
-    AboutDialog *aboutDialog = nullptr;
-    bool sessionEnding = false;
+    ExplanationDialog *m_explanationDialog = nullptr;
+    AboutDialog *m_aboutDialog = nullptr;
     // What the style's tabs and frame take beyond the designed page control.
-    QSize styleAllowance{0, 0};
+    QSize m_styleAllowance{0, 0};
 };

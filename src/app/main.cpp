@@ -1,12 +1,12 @@
-#include "app/MainWindow.h"
+#include "app/Application.h"
+#include "app/ApplicationIcon.h"
 #include "app/DeferredIconStyle.h"
 #include "app/FontConfigPreload.h"
-#include "app/FormLook.h"
+#include "app/MainWindow.h"
 #include "app/ToolkitTranslations.h"
 #include "system/LogonStart.h"
 #include "system/StartDirectory.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 
@@ -53,9 +53,8 @@ QCommandLineOption logonStartOption()
 void answerInformationOptions(int &argc, char **argv)
 {
     const auto asked = [](const char *argument) {
-        return qstrcmp(argument, "--help") == 0 || qstrcmp(argument, "-h") == 0
-            || qstrcmp(argument, "--help-all") == 0 || qstrcmp(argument, "--version") == 0
-            || qstrcmp(argument, "-v") == 0;
+        return qstrcmp(argument, "--help") == 0 || qstrcmp(argument, "-h") == 0 || qstrcmp(argument, "--help-all") == 0
+            || qstrcmp(argument, "--version") == 0 || qstrcmp(argument, "-v") == 0;
     };
     if (std::none_of(argv + 1, argv + argc, asked))
         return;
@@ -71,7 +70,7 @@ void answerInformationOptions(int &argc, char **argv)
 
 // Starts where the logon entry recorded, or, where that is gone or on any
 // other start, picks the directory the effects are read from.
-void followCommandLine(const QApplication &application)
+void followCommandLine(const QCoreApplication &application)
 {
     const QCommandLineOption logonStart = logonStartOption();
     QCommandLineParser parser;
@@ -100,13 +99,15 @@ int main(int argc, char *argv[])
     // than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     answerInformationOptions(argc, argv);
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     followCommandLine(application);
+#ifndef ZENDRILO_EAGER_STANDARD_ICONS // the benchmarks' build without the deferral
     QApplication::setStyle(new DeferredIconStyle);
+#endif
     // The window class and the desktop file name tie our windows to the launcher.
     QCoreApplication::setApplicationName(QStringLiteral("org.zendrilo.Zendrilo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zendrilo.Zendrilo"));
-    FormLook::installApplicationIcon();
+    ApplicationIcon::install();
     ToolkitTranslations::install();
 
     MainWindow window;

@@ -18,17 +18,16 @@ struct EffectEntry
 };
 
 // The fixed table of effects and the explanation lookup over it.
-class EffectCatalogue
-{
-public:
-    static std::span<const EffectEntry> entries();
+namespace EffectCatalogue {
 
-    // The entry behind Button1 ... Button14 (number 1 to 14).
-    static const EffectEntry &entry(int number);
+std::span<const EffectEntry> entries();
 
-    // The explanation files that belong to the first lines the two views
-    // show, in loading order: classic entries first, then button entries.
-    // Titles compare as code page 936 bytes, exactly.
-    static QStringList explanationFiles(const QString &classicFirstLine,
-                                        const QString &buttonFirstLine);
-};
+// The entry behind Button1 ... Button14 (number 1 to 14).
+const EffectEntry &entry(int number);
+
+// The explanation files that belong to the first lines the two views
+// show, in loading order: classic entries first, then button entries.
+// Titles compare as code page 936 bytes, exactly.
+QStringList explanationFiles(const QString &classicFirstLine, const QString &buttonFirstLine);
+
+} // namespace EffectCatalogue

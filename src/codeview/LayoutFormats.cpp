@@ -20,39 +20,39 @@ LayoutFormats::LayoutFormats(QTextDocument *document)
 
 void LayoutFormats::setFormats(TextFormats &&formats, std::vector<int> continuations)
 {
-    runs_ = std::move(formats.runs);
-    formats_ = std::move(formats.formats);
-    continuations_ = std::move(continuations);
+    m_runs = std::move(formats.runs);
+    m_formats = std::move(formats.formats);
+    m_continuations = std::move(continuations);
 }
 
 void LayoutFormats::clearFormats()
 {
-    runs_ = {};
-    formats_ = {};
-    continuations_ = {};
+    m_runs = {};
+    m_formats = {};
+    m_continuations = {};
 }
 
 void LayoutFormats::ensureFormats(const QTextBlock &block) const
 {
-    if (runs_.empty() || block.userState() == Formatted)
+    if (m_runs.empty() || block.userState() == Formatted)
         return;
     QTextBlock(block).setUserState(Formatted);
 
     // Each paragraph break added for length moves the text after it on by
     // one.
     const int position = block.position();
-    const auto added = std::upper_bound(continuations_.begin(), continuations_.end(), position)
-            - continuations_.begin();
+    const auto added =
+        std::upper_bound(m_continuations.begin(), m_continuations.end(), position) - m_continuations.begin();
     const int start = position - int(added);
     const int end = start + block.length() - 1;
-    auto run = std::upper_bound(runs_.begin(), runs_.end(), start,
+    auto run = std::upper_bound(m_runs.begin(), m_runs.end(), start,
                                 [](int at, const TextFormats::Run &r) { return at < r.start + r.length; });
     QList<QTextLayout::FormatRange> ranges;
-    for (; run != runs_.end() && run->start < end; ++run) {
+    for (; run != m_runs.end() && run->start < end; ++run) {
         const int from = std::max(run->start, start);
         const int to = std::min(run->start + run->length, end);
         if (to > from)
-            ranges.append({from - start, to - from, formats_.at(run->format)});
+            ranges.append({from - start, to - from, m_formats.at(run->format)});
     }
     if (!ranges.isEmpty())
         block.layout()->setFormats(ranges);

@@ -34,7 +34,7 @@ public:
 private:
     static void alignLines(const QTextBlock &block);
 
-    std::vector<TextFormats::Run> runs_;
-    QList<QTextCharFormat> formats_;
-    std::vector<int> continuations_;
+    std::vector<TextFormats::Run> m_runs;
+    QList<QTextCharFormat> m_formats;
+    std::vector<int> m_continuations;
 };

@@ -41,23 +41,23 @@ constexpr qsizetype PieceLength = qsizetype(1) << 16;
 } // namespace
 
 FormattedTextSink::FormattedTextSink(const QTextCursor &at)
-    : cursor_(at)
+    : m_cursor(at)
 {
-    pending_.reserve(PieceLength + 1);
+    m_pending.reserve(PieceLength + 1);
 }
 
 void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
 {
-    const int start = inserted_ + int(pending_.size());
+    const int start = m_inserted + int(m_pending.size());
     const int length = int(text.size());
-    pending_ += text;
-    if (pending_.size() >= PieceLength)
+    m_pending += text;
+    if (m_pending.size() >= PieceLength)
         insertPending();
 
     const int index = formatIndex(format);
     if (index < 0)
         return;
-    std::vector<TextFormats::Run> &runs = result_.runs;
+    std::vector<TextFormats::Run> &runs = m_result.runs;
     if (!runs.empty() && runs.back().format == index && runs.back().start + runs.back().length == start)
         runs.back().length += length;
     else
@@ -66,9 +66,9 @@ void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
 
 void FormattedTextSink::insertPending()
 {
-    cursor_.insertText(pending_);
-    inserted_ += int(pending_.size());
-    pending_.truncate(0);
+    m_cursor.insertText(m_pending);
+    m_inserted += int(m_pending.size());
+    m_pending.truncate(0);
 }
 
 // -1 for plain text and for formats past the limit.
@@ -76,11 +76,11 @@ int FormattedTextSink::formatIndex(const RtfTextFormat &format)
 {
     // A paragraph end parts runs of one format: the last one often comes
     // again.
-    if (format == lastFormat_)
-        return lastIndex_;
-    lastFormat_ = format;
-    lastIndex_ = lookUp(format);
-    return lastIndex_;
+    if (format == m_lastFormat)
+        return m_lastIndex;
+    m_lastFormat = format;
+    m_lastIndex = lookUp(format);
+    return m_lastIndex;
 }
 
 int FormattedTextSink::lookUp(const RtfTextFormat &format)
@@ -88,12 +88,12 @@ int FormattedTextSink::lookUp(const RtfTextFormat &format)
     static const RtfTextFormat plain;
     if (format == plain)
         return -1;
-    if (const auto found = indexes_.find(format); found != indexes_.end())
+    if (const auto found = m_indexes.find(format); found != m_indexes.end())
         return found->second;
-    if (indexes_.size() >= MaxFormats)
+    if (m_indexes.size() >= MaxFormats)
         return -1;
-    result_.formats.append(toCharFormat(format));
-    return indexes_.emplace(format, int(result_.formats.size() - 1)).first->second;
+    m_result.formats.append(toCharFormat(format));
+    return m_indexes.emplace(format, int(m_result.formats.size() - 1)).first->second;
 }
 
 // Cheap rather than thorough: a document has few formats, and a run rarely
@@ -110,13 +110,13 @@ size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) co
 
 void FormattedTextSink::endParagraph(Qt::Alignment alignment)
 {
-    if (!budget_.startsParagraph()) {
-        pending_ += QChar::LineSeparator;
+    if (!m_budget.startsParagraph()) {
+        m_pending += QChar::LineSeparator;
         return;
     }
     align(alignment);
-    pending_ += QChar::ParagraphSeparator;
-    ++paragraph_;
+    m_pending += QChar::ParagraphSeparator;
+    ++m_paragraph;
 }
 
 void FormattedTextSink::finish(Qt::Alignment alignment)
@@ -128,10 +128,10 @@ void FormattedTextSink::finish(Qt::Alignment alignment)
 void FormattedTextSink::align(Qt::Alignment alignment)
 {
     if (alignment)
-        result_.alignments.push_back({paragraph_, alignment});
+        m_result.alignments.push_back({m_paragraph, alignment});
 }
 
 TextFormats FormattedTextSink::take()
 {
-    return std::exchange(result_, {});
+    return std::exchange(m_result, {});
 }

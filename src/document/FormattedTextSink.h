@@ -34,19 +34,19 @@ private:
     int lookUp(const RtfTextFormat &format);
     void align(Qt::Alignment alignment);
 
-    QTextCursor cursor_;
-    QString pending_;  // not in the document yet
-    int inserted_ = 0; // characters put into the document
-    TextFormats result_;
+    QTextCursor m_cursor;
+    QString m_pending;  // not in the document yet
+    int m_inserted = 0; // characters put into the document
+    TextFormats m_result;
     struct FormatHash
     {
         size_t operator()(const RtfTextFormat &format) const;
     };
     // Keyed by family pointer too, which is read only while the reader
     // that owns it calls addText.
-    std::unordered_map<RtfTextFormat, int, FormatHash> indexes_;
-    RtfTextFormat lastFormat_; // plain,
-    int lastIndex_ = -1;       // which has none
-    ParagraphBudget budget_;
-    int paragraph_ = 0; // of the document, which counts shared ones once
+    std::unordered_map<RtfTextFormat, int, FormatHash> m_indexes;
+    RtfTextFormat m_lastFormat; // plain,
+    int m_lastIndex = -1;       // which has none
+    ParagraphBudget m_budget;
+    int m_paragraph = 0; // of the document, which counts shared ones once
 };

@@ -19,8 +19,8 @@ public:
     }
 
     // Whether the next line end starts a paragraph.
-    bool startsParagraph() { return ++lineEnds_ <= OwnParagraphs || lineEnds_ % SharedBy == 0; }
+    bool startsParagraph() { return ++m_lineEnds <= OwnParagraphs || m_lineEnds % SharedBy == 0; }
 
 private:
-    qsizetype lineEnds_ = 0;
+    qsizetype m_lineEnds = 0;
 };

@@ -10,19 +10,19 @@ class QTextDocument;
 // length, and each paragraph costs a document about a hundred bytes. These
 // keep the paragraphs of a loaded file short and, with ParagraphBudget, not
 // too many, without changing the text that a copy gives.
-class ParagraphLimits
-{
-public:
-    static constexpr int MaxLength = 16384;
+namespace ParagraphLimits {
 
-    // Lines share paragraphs as ParagraphBudget has it, parted by line
-    // separators. `text` has its lines parted by '\n'.
-    static void groupLines(QString &text);
+inline constexpr int MaxLength = 16384;
 
-    // Shows each paragraph longer than MaxLength as several: parted at a
-    // line separator where it has one, else marked as continuing the one
-    // before. Gives the positions of the paragraphs so marked, in order.
-    static std::vector<int> splitLongParagraphs(QTextDocument &document);
+// Lines share paragraphs as ParagraphBudget has it, parted by line
+// separators. `text` has its lines parted by '\n'.
+void groupLines(QString &text);
 
-    static bool continues(const QTextBlock &block);
-};
+// Shows each paragraph longer than MaxLength as several: parted at a
+// line separator where it has one, else marked as continuing the one
+// before. Gives the positions of the paragraphs so marked, in order.
+std::vector<int> splitLongParagraphs(QTextDocument &document);
+
+bool continues(const QTextBlock &block);
+
+} // namespace ParagraphLimits

@@ -12,27 +12,27 @@ constexpr size_t MaxColors = 65536;
 
 std::optional<quint32> RtfColorTable::find(int index) const
 {
-    if (index < 0 || size_t(index) >= colors_.size())
+    if (index < 0 || size_t(index) >= m_colors.size())
         return std::nullopt;
-    return colors_[size_t(index)];
+    return m_colors[size_t(index)];
 }
 
 void RtfColorTable::setRed(int value)
 {
-    red_ = std::clamp(value, 0, 255);
-    hasComponent_ = true;
+    m_red = std::clamp(value, 0, 255);
+    m_hasComponent = true;
 }
 
 void RtfColorTable::setGreen(int value)
 {
-    green_ = std::clamp(value, 0, 255);
-    hasComponent_ = true;
+    m_green = std::clamp(value, 0, 255);
+    m_hasComponent = true;
 }
 
 void RtfColorTable::setBlue(int value)
 {
-    blue_ = std::clamp(value, 0, 255);
-    hasComponent_ = true;
+    m_blue = std::clamp(value, 0, 255);
+    m_hasComponent = true;
 }
 
 void RtfColorTable::addText(QStringView text)
@@ -40,9 +40,10 @@ void RtfColorTable::addText(QStringView text)
     for (const QChar c : text) {
         if (c != u';')
             continue;
-        if (colors_.size() < MaxColors)
-            colors_.push_back(hasComponent_ ? 0xFF000000u | quint32(red_) << 16 | quint32(green_) << 8 | quint32(blue_) : 0);
-        red_ = green_ = blue_ = 0;
-        hasComponent_ = false;
+        if (m_colors.size() < MaxColors)
+            m_colors.push_back(
+                m_hasComponent ? 0xFF000000u | quint32(m_red) << 16 | quint32(m_green) << 8 | quint32(m_blue) : 0);
+        m_red = m_green = m_blue = 0;
+        m_hasComponent = false;
     }
 }

@@ -20,9 +20,9 @@ public:
     void addText(QStringView text);
 
 private:
-    std::vector<quint32> colors_;
-    int red_ = 0;
-    int green_ = 0;
-    int blue_ = 0;
-    bool hasComponent_ = false;
+    std::vector<quint32> m_colors;
+    int m_red = 0;
+    int m_green = 0;
+    int m_blue = 0;
+    bool m_hasComponent = false;
 };

@@ -88,65 +88,65 @@ bool isMonospaceName(const QString &name)
 
 const RtfFont *RtfFontTable::find(int number) const
 {
-    const auto found = fonts_.find(number);
-    return found == fonts_.end() ? nullptr : &found->second;
+    const auto found = m_fonts.find(number);
+    return found == m_fonts.end() ? nullptr : &found->second;
 }
 
 void RtfFontTable::beginEntry(int number)
 {
     endEntry();
-    number_ = number;
+    m_number = number;
 }
 
 void RtfFontTable::setCharset(int charset)
 {
-    charsetCodePage_ = codePageOfCharset(charset);
+    m_charsetCodePage = codePageOfCharset(charset);
 }
 
 void RtfFontTable::setCodePage(int codePage)
 {
     // Past 65535 there are no code pages, only converters to try in vain.
     if (codePage > 0 && codePage <= 0xFFFF)
-        codePage_ = codePage;
+        m_codePage = codePage;
 }
 
 void RtfFontTable::setPitch(int pitch)
 {
-    entry_.fixedPitch = entry_.fixedPitch || pitch == 1;
+    m_entry.fixedPitch = m_entry.fixedPitch || pitch == 1;
 }
 
 void RtfFontTable::setModern()
 {
-    entry_.fixedPitch = true;
+    m_entry.fixedPitch = true;
 }
 
 void RtfFontTable::addText(QStringView text)
 {
-    if (!number_)
+    if (!m_number)
         return;
     const qsizetype end = text.indexOf(u';');
     const QStringView name = end < 0 ? text : text.first(end);
-    entryName_ += name.first(std::min(name.size(), std::max<qsizetype>(MaxNameLength - entryName_.size(), 0)));
+    m_entryName += name.first(std::min(name.size(), std::max<qsizetype>(MaxNameLength - m_entryName.size(), 0)));
     if (end >= 0)
         endEntry();
 }
 
 void RtfFontTable::endEntry()
 {
-    if (number_ && (fonts_.size() < MaxFonts || fonts_.count(*number_) > 0)) {
-        const QString name = entryName_.trimmed();
-        entry_.name = intern(name);
+    if (m_number && (m_fonts.size() < MaxFonts || m_fonts.count(*m_number) > 0)) {
+        const QString name = m_entryName.trimmed();
+        m_entry.name = intern(name);
         // Writers give the Symbol font the charset of the text around it.
         const int symbol = symbolCodePage(name);
-        entry_.codePage = codePage_ ? *codePage_ : symbol ? symbol : charsetCodePage_;
-        entry_.fixedPitch = entry_.fixedPitch || isMonospaceName(name);
-        fonts_.insert_or_assign(*number_, entry_);
+        m_entry.codePage = m_codePage ? *m_codePage : symbol ? symbol : m_charsetCodePage;
+        m_entry.fixedPitch = m_entry.fixedPitch || isMonospaceName(name);
+        m_fonts.insert_or_assign(*m_number, m_entry);
     }
-    number_.reset();
-    entry_ = RtfFont();
-    entryName_.clear();
-    charsetCodePage_ = 0;
-    codePage_.reset();
+    m_number.reset();
+    m_entry = RtfFont();
+    m_entryName.clear();
+    m_charsetCodePage = 0;
+    m_codePage.reset();
 }
 
 // A file that names fonts again and again gets no more names than fonts;
@@ -155,11 +155,11 @@ const QString *RtfFontTable::intern(const QString &name)
 {
     if (name.isEmpty())
         return nullptr;
-    if (const auto found = names_.find(name); found != names_.end())
+    if (const auto found = m_names.find(name); found != m_names.end())
         return &*found;
-    if (names_.size() >= MaxFonts)
+    if (m_names.size() >= MaxFonts)
         return nullptr;
-    return &*names_.insert(name).first;
+    return &*m_names.insert(name).first;
 }
 
 const QString *RtfFontTable::name(QStringView name)
@@ -178,5 +178,5 @@ int RtfFontTable::symbolCodePage(QStringView name)
 
 int RtfFontTable::entryCodePage() const
 {
-    return codePage_.value_or(charsetCodePage_);
+    return m_codePage.value_or(m_charsetCodePage);
 }

@@ -42,13 +42,13 @@ public:
 private:
     const QString *intern(const QString &name);
 
-    std::map<int, RtfFont> fonts_;
+    std::map<int, RtfFont> m_fonts;
     // Each name once, where pointers to it stay valid; only added to, as
     // formats already made may point at any of them.
-    std::set<QString> names_;
-    std::optional<int> number_;
-    RtfFont entry_;
-    QString entryName_;
-    int charsetCodePage_ = 0;
-    std::optional<int> codePage_;
+    std::set<QString> m_names;
+    std::optional<int> m_number;
+    RtfFont m_entry;
+    QString m_entryName;
+    int m_charsetCodePage = 0;
+    std::optional<int> m_codePage;
 };

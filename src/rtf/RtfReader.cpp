@@ -39,14 +39,14 @@ bool isBlank(QByteArrayView bytes)
 } // namespace
 
 RtfReader::RtfReader(RtfSink &sink)
-    : runs_(sink)
+    : m_runs(sink)
 {
 }
 
 void RtfReader::read(QByteArrayView rtf)
 {
     RtfTokenizer tokenizer(rtf);
-    tokenizer_ = &tokenizer;
+    m_tokenizer = &tokenizer;
     // Each token made in place: assigning one from the next call would copy
     // it through memory just written, which stalls.
     for (;;) {
@@ -56,23 +56,23 @@ void RtfReader::read(QByteArrayView rtf)
         handle(token);
     }
     finish();
-    tokenizer_ = nullptr;
+    m_tokenizer = nullptr;
 }
 
 void RtfReader::handle(const RtfToken &token)
 {
     using Kind = RtfToken::Kind;
-    if (stack_.empty() && token.kind != Kind::GroupOpen)
+    if (m_stack.empty() && token.kind != Kind::GroupOpen)
         return;
-    if (closed_) {
+    if (m_closed) {
         // Blanks and more braces after the last one are no text; anything
         // else makes the closing brace a stray one.
         if (token.kind == Kind::GroupClose || (token.kind == Kind::Text && isBlank(token.data)))
             return;
-        closed_ = false;
+        m_closed = false;
     }
-    const bool starred = std::exchange(star_, false);
-    const bool groupStart = std::exchange(groupStart_, false);
+    const bool starred = std::exchange(m_star, false);
+    const bool groupStart = std::exchange(m_groupStart, false);
     if (token.kind == Kind::Text) {
         text(token.data);
         return;
@@ -108,7 +108,7 @@ void RtfReader::text(QByteArrayView bytes)
         const QByteArrayView piece = bytes.sliced(at, std::min(ChunkSize, bytes.size() - at));
         if (destination == Destination::Body) {
             bodyText(piece);
-        } else if (decoder_.hasBytes() || !isAscii(piece)) {
+        } else if (m_decoder.hasBytes() || !isAscii(piece)) {
             collect(piece);
         } else {
             dropHighSurrogate();
@@ -122,7 +122,7 @@ void RtfReader::text(QByteArrayView bytes)
 void RtfReader::bodyText(QByteArrayView bytes)
 {
     // The Symbol font's letters are Greek, the Wingdings font's pictures.
-    if (decoder_.hasBytes() || CodePage::isSymbolFont(state().codePage)) {
+    if (m_decoder.hasBytes() || CodePage::isSymbolFont(state().codePage)) {
         collect(bytes);
         return;
     }
@@ -131,12 +131,12 @@ void RtfReader::bodyText(QByteArrayView bytes)
     if (codePage() == CodePage::Gbk) {
         qsizetype read = 0;
         bool lineBreaks = false;
-        char16_t *const out = runs_.extend(bytes.size(), state().format);
-        runs_.keep(RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks), bytes.size(), lineBreaks);
+        char16_t *const out = m_runs.extend(bytes.size(), state().format);
+        m_runs.keep(RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks), bytes.size(), lineBreaks);
         if (read < bytes.size())
             collect(bytes.sliced(read));
     } else if (isAscii(bytes)) {
-        runs_.addAscii(bytes, state().format);
+        m_runs.addAscii(bytes, state().format);
     } else {
         collect(bytes);
     }
@@ -144,14 +144,14 @@ void RtfReader::bodyText(QByteArrayView bytes)
 
 void RtfReader::collect(QByteArrayView bytes)
 {
-    if (decoder_.collect(bytes))
-        routeDecoded(decoder_.decodeComplete(codePage()));
+    if (m_decoder.collect(bytes))
+        routeDecoded(m_decoder.decodeComplete(codePage()));
 }
 
 void RtfReader::flushBytes()
 {
-    if (decoder_.hasBytes())
-        routeDecoded(decoder_.decodeAll(codePage()));
+    if (m_decoder.hasBytes())
+        routeDecoded(m_decoder.decodeAll(codePage()));
 }
 
 void RtfReader::routeDecoded(QStringView text)
@@ -162,49 +162,49 @@ void RtfReader::routeDecoded(QStringView text)
 
 void RtfReader::openGroup()
 {
-    groupStart_ = true;
-    if (stack_.empty()) {
-        stack_.emplace_back();
+    m_groupStart = true;
+    if (m_stack.empty()) {
+        m_stack.emplace_back();
         return;
     }
-    if (stack_.size() >= size_t(MaxDepth)) {
-        ++overflow_;
+    if (m_stack.size() >= size_t(MaxDepth)) {
+        ++m_overflow;
         return;
     }
-    RtfGroupState inner = stack_.back();
-    stack_.push_back(std::move(inner));
+    RtfGroupState inner = m_stack.back();
+    m_stack.push_back(std::move(inner));
 }
 
 void RtfReader::closeGroup()
 {
-    runs_.formatChanged();
-    if (overflow_ > 0) {
-        if (overflow_ == overflowSkip_)
-            overflowSkip_ = 0;
-        --overflow_;
+    m_runs.formatChanged();
+    if (m_overflow > 0) {
+        if (m_overflow == m_overflowSkip)
+            m_overflowSkip = 0;
+        --m_overflow;
         return;
     }
-    if (!fields_.empty() && fields_.back().depth == stack_.size())
+    if (!m_fields.empty() && m_fields.back().depth == m_stack.size())
         endField();
     // The outermost state stays, for the last paragraph's alignment and for
     // any text after a stray brace.
-    if (stack_.size() == 1) {
-        runs_.flush();
-        runs_.leaveDocument();
+    if (m_stack.size() == 1) {
+        m_runs.flush();
+        m_runs.leaveDocument();
         // Text after a stray brace is shown, whatever the document hid.
         state().hidden = false;
-        closed_ = true;
+        m_closed = true;
         return;
     }
 
-    const Destination closed = stack_.back().destination;
-    if (!fields_.empty() && fields_.back().depth == stack_.size() - 1) {
-        fields_.back().format = stack_.back().format;
-        fields_.back().codePage = stack_.back().codePage;
+    const Destination closed = m_stack.back().destination;
+    if (!m_fields.empty() && m_fields.back().depth == m_stack.size() - 1) {
+        m_fields.back().format = m_stack.back().format;
+        m_fields.back().codePage = m_stack.back().codePage;
     }
-    stack_.pop_back();
+    m_stack.pop_back();
     if (closed == Destination::FontTable) {
-        fonts_.endEntry();
+        m_fonts.endEntry();
         // Text before any \f is in the default font, known only now.
         RtfGroupState &outer = state();
         if (outer.destination != Destination::FontTable && outer.font < 0)
@@ -215,13 +215,13 @@ void RtfReader::closeGroup()
 void RtfReader::controlWord(const RtfToken &token, bool starred)
 {
     const RtfGroupState &current = state();
-    if (overflowSkip_ > 0
+    if (m_overflowSkip > 0
         || (current.destination == Destination::Skipped && !(current.unicodeAlternativeTo && token.data == "ud")))
         return;
 
     const RtfControlWord *const word = RtfControlWords::find(token.data);
     if (starred && (!word || word->kind != RtfControlWord::Kind::Destination)) {
-        if (overflow_ > 0)
+        if (m_overflow > 0)
             skipOverflowGroup();
         else
             state().destination = Destination::Skipped;
@@ -270,7 +270,7 @@ void RtfReader::controlSymbol(char symbol, bool groupStart)
     case '*':
         // Only a group's first word can be its destination; writers put
         // \* before other words too, which then mean nothing.
-        star_ = groupStart;
+        m_star = groupStart;
         break;
     case '\r':
     case '\n':
@@ -286,7 +286,7 @@ void RtfReader::destination(Action action)
     // Past the depth limit the group has no state of its own to change:
     // what is not body text is skipped with the group; the rest reads on
     // as body text, \upr's two texts both.
-    if (overflow_ > 0) {
+    if (m_overflow > 0) {
         if (action == Action::FontTable || action == Action::ColorTable || action == Action::Skip
             || action == Action::FieldInstruction)
             skipOverflowGroup();
@@ -296,27 +296,27 @@ void RtfReader::destination(Action action)
     const bool shownText = current.destination == Destination::Body
             || current.destination == Destination::FieldInstruction;
     // The field's own group, and a part of it directly inside.
-    const bool fieldGroup = !fields_.empty() && fields_.back().depth == stack_.size();
-    const bool fieldPart = !fields_.empty() && fields_.back().depth + 1 == stack_.size();
+    const bool fieldGroup = !m_fields.empty() && m_fields.back().depth == m_stack.size();
+    const bool fieldPart = !m_fields.empty() && m_fields.back().depth + 1 == m_stack.size();
     switch (action) {
     case Action::Field:
         if (shownText && !fieldGroup) {
-            fields_.emplace_back();
-            fields_.back().depth = stack_.size();
+            m_fields.emplace_back();
+            m_fields.back().depth = m_stack.size();
         }
         break;
     case Action::FieldInstruction:
         if (shownText && fieldPart) {
             current.destination = Destination::FieldInstruction;
-            current.field = int(fields_.size()) - 1;
+            current.field = int(m_fields.size()) - 1;
         } else {
             current.destination = Destination::Skipped;
         }
         break;
     // A field's visible text goes where the field's own would.
     case Action::FieldResult:
-        if (fieldPart && fields_.back().resultFrom < 0)
-            fields_.back().resultFrom = shown();
+        if (fieldPart && m_fields.back().resultFrom < 0)
+            m_fields.back().resultFrom = shown();
         break;
     case Action::FontTable:
         current.destination = Destination::FontTable;
@@ -346,13 +346,13 @@ void RtfReader::destination(Action action)
 
 void RtfReader::skipOverflowGroup()
 {
-    if (overflowSkip_ == 0)
-        overflowSkip_ = overflow_;
+    if (m_overflowSkip == 0)
+        m_overflowSkip = m_overflow;
 }
 
 void RtfReader::toggle(Action action, bool on)
 {
-    runs_.formatChanged();
+    m_runs.formatChanged();
     RtfTextFormat &format = state().format;
     switch (action) {
     case Action::Bold:
@@ -377,7 +377,7 @@ void RtfReader::toggle(Action action, bool on)
 
 void RtfReader::flag(Action action)
 {
-    runs_.formatChanged();
+    m_runs.formatChanged();
     RtfGroupState &current = state();
     const bool body = current.destination == Destination::Body;
     switch (action) {
@@ -409,7 +409,7 @@ void RtfReader::flag(Action action)
     case Action::Cell:
         // The tab goes in only when another cell follows in the row.
         if (body)
-            runs_.separateCell();
+            m_runs.separateCell();
         break;
     case Action::Row:
         if (body)
@@ -422,17 +422,17 @@ void RtfReader::flag(Action action)
             endParagraph();
         break;
     case Action::MacCodePage:
-        characterSetCodePage_ = 10000;
+        m_characterSetCodePage = 10000;
         break;
     case Action::PcCodePage:
-        characterSetCodePage_ = 437;
+        m_characterSetCodePage = 437;
         break;
     case Action::PcaCodePage:
-        characterSetCodePage_ = 850;
+        m_characterSetCodePage = 850;
         break;
     case Action::FontModern:
         if (current.destination == Destination::FontTable)
-            fonts_.setModern();
+            m_fonts.setModern();
         break;
     default:
         break;
@@ -442,7 +442,7 @@ void RtfReader::flag(Action action)
 void RtfReader::value(Action action, int parameter)
 {
     if (action != Action::Unicode)
-        runs_.formatChanged();
+        m_runs.formatChanged();
     RtfGroupState &current = state();
     const bool fontTable = current.destination == Destination::FontTable;
     const bool colorTable = current.destination == Destination::ColorTable;
@@ -452,20 +452,20 @@ void RtfReader::value(Action action, int parameter)
         break;
     case Action::Font:
         if (fontTable)
-            fonts_.beginEntry(parameter);
+            m_fonts.beginEntry(parameter);
         else
             selectFont(current, parameter);
         break;
     case Action::Foreground:
         if (parameter == 0)
             current.format.foreground = 0;
-        else if (const std::optional<quint32> color = colors_.find(parameter))
+        else if (const std::optional<quint32> color = m_colors.find(parameter))
             current.format.foreground = *color;
         break;
     case Action::Background:
         if (parameter == 0)
             current.format.background = 0;
-        else if (const std::optional<quint32> color = colors_.find(parameter))
+        else if (const std::optional<quint32> color = m_colors.find(parameter))
             current.format.background = *color;
         break;
     case Action::UnicodeSkip:
@@ -478,35 +478,35 @@ void RtfReader::value(Action action, int parameter)
         // The header names it once; taking only the first keeps hostile
         // input from opening a converter for every number it can think of.
         // Symbol is a font's, never a document's.
-        if (parameter > 0 && parameter != CodePage::Symbol && !ansiCodePage_)
-            ansiCodePage_ = parameter;
+        if (parameter > 0 && parameter != CodePage::Symbol && !m_ansiCodePage)
+            m_ansiCodePage = parameter;
         break;
     case Action::DefaultFont:
-        defaultFont_ = parameter;
+        m_defaultFont = parameter;
         break;
     case Action::FontCharset:
         if (fontTable)
-            fonts_.setCharset(parameter);
+            m_fonts.setCharset(parameter);
         break;
     case Action::FontCodePage:
         if (fontTable)
-            fonts_.setCodePage(parameter);
+            m_fonts.setCodePage(parameter);
         break;
     case Action::FontPitch:
         if (fontTable)
-            fonts_.setPitch(parameter);
+            m_fonts.setPitch(parameter);
         break;
     case Action::Red:
         if (colorTable)
-            colors_.setRed(parameter);
+            m_colors.setRed(parameter);
         break;
     case Action::Green:
         if (colorTable)
-            colors_.setGreen(parameter);
+            m_colors.setGreen(parameter);
         break;
     case Action::Blue:
         if (colorTable)
-            colors_.setBlue(parameter);
+            m_colors.setBlue(parameter);
         break;
     default:
         break;
@@ -517,7 +517,7 @@ void RtfReader::value(Action action, int parameter)
 void RtfReader::unicodeEscape(int value)
 {
     unicode(value);
-    tokenizer_->skipUnits(state().unicodeSkip);
+    m_tokenizer->skipUnits(state().unicodeSkip);
 }
 
 // \uN is a signed 16-bit unit; characters past the first plane come as a
@@ -529,11 +529,11 @@ void RtfReader::unicode(int value)
     const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
     if (QChar::isHighSurrogate(unit)) {
         dropHighSurrogate();
-        decoder_.holdHighSurrogate(unit);
+        m_decoder.holdHighSurrogate(unit);
         return;
     }
     if (QChar::isLowSurrogate(unit)) {
-        const char16_t pair[2] = {decoder_.takeHighSurrogate(), unit};
+        const char16_t pair[2] = {m_decoder.takeHighSurrogate(), unit};
         if (pair[0] != 0)
             route(QStringView(pair, 2));
         else
@@ -566,7 +566,7 @@ void RtfReader::character(char16_t c)
     }
     dropHighSurrogate();
     if (body)
-        runs_.addCharacter(c, state().format);
+        m_runs.addCharacter(c, state().format);
     else
         route(QStringView(&c, 1));
 }
@@ -575,8 +575,8 @@ void RtfReader::character(char16_t c)
 // every text: mostly there is none.
 void RtfReader::dropHighSurrogate()
 {
-    if (decoder_.hasHighSurrogate()) {
-        decoder_.takeHighSurrogate();
+    if (m_decoder.hasHighSurrogate()) {
+        m_decoder.takeHighSurrogate();
         route(QStringView(&Replacement, 1));
     }
 }
@@ -586,19 +586,19 @@ void RtfReader::route(QStringView text)
     switch (state().destination) {
     case Destination::Body:
         if (!state().hidden)
-            runs_.addText(text, state().format);
+            m_runs.addText(text, state().format);
         break;
     case Destination::FieldInstruction: {
-        QString &instruction = fields_[size_t(state().field)].instruction;
+        QString &instruction = m_fields[size_t(state().field)].instruction;
         instruction += text.first(std::min(text.size(), std::max<qsizetype>(MaxInstruction - instruction.size(), 0)));
-        instructionText_ += text.size();
+        m_instructionText += text.size();
         break;
     }
     case Destination::FontTable:
-        fonts_.addText(text);
+        m_fonts.addText(text);
         break;
     case Destination::ColorTable:
-        colors_.addText(text);
+        m_colors.addText(text);
         break;
     case Destination::Skipped:
         break;
@@ -608,14 +608,14 @@ void RtfReader::route(QStringView text)
 void RtfReader::endParagraph()
 {
     dropHighSurrogate();
-    runs_.endParagraph(state().alignment);
+    m_runs.endParagraph(state().alignment);
 }
 
 // Shown in the field's own group, before it closes.
 void RtfReader::endField()
 {
-    const OpenField field = std::move(fields_.back());
-    fields_.pop_back();
+    const OpenField field = std::move(m_fields.back());
+    m_fields.pop_back();
     if (field.resultFrom >= 0 && shown() != field.resultFrom)
         return;
     const RtfFieldDisplay display = RtfFieldInstruction::display(field.instruction);
@@ -637,7 +637,7 @@ void RtfReader::showSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, 
 {
     int encoding = fontCodePage;
     if (!symbol.font.isEmpty()) {
-        format.family = fonts_.name(symbol.font);
+        format.family = m_fonts.name(symbol.font);
         format.fixedPitch = false;
         // Another font's letters are in the result's code page, or the
         // document's where the result is in a symbol font.
@@ -680,26 +680,26 @@ void RtfReader::showFieldText(QStringView text, const RtfTextFormat &format)
     }
     if (current.hidden)
         return;
-    runs_.formatChanged();
-    runs_.addText(text, format);
-    runs_.formatChanged();
+    m_runs.formatChanged();
+    m_runs.addText(text, format);
+    m_runs.formatChanged();
 }
 
 void RtfReader::finish()
 {
-    if (stack_.empty()) {
-        runs_.finish({});
+    if (m_stack.empty()) {
+        m_runs.finish({});
         return;
     }
     flushBytes();
     dropHighSurrogate();
-    runs_.finish(state().alignment);
+    m_runs.finish(state().alignment);
 }
 
 // An unknown font number leaves the current font as it is.
 void RtfReader::selectFont(RtfGroupState &state, int number) const
 {
-    const RtfFont *font = fonts_.find(number);
+    const RtfFont *font = m_fonts.find(number);
     if (!font)
         return;
     state.font = number;
@@ -710,8 +710,8 @@ void RtfReader::selectFont(RtfGroupState &state, int number) const
 
 void RtfReader::selectDefaultFont(RtfGroupState &state) const
 {
-    if (defaultFont_)
-        selectFont(state, *defaultFont_);
+    if (m_defaultFont)
+        selectFont(state, *m_defaultFont);
 }
 
 // The current font's charset, else the default font's, else \ansicpg,
@@ -722,21 +722,20 @@ int RtfReader::codePage() const
     const RtfGroupState &current = state();
     if (current.destination == Destination::Body && CodePage::isSymbolFont(current.codePage))
         return current.codePage;
-    return letterCodePage(current.destination == Destination::FontTable ? fonts_.entryCodePage()
-                                                                        : current.codePage);
+    return letterCodePage(current.destination == Destination::FontTable ? m_fonts.entryCodePage() : current.codePage);
 }
 
 // The code page of letters in a font of that code page.
 int RtfReader::letterCodePage(int fontCodePage) const
 {
     int codePage = fontCodePage;
-    if (codePage == 0 && defaultFont_) {
-        if (const RtfFont *font = fonts_.find(*defaultFont_))
+    if (codePage == 0 && m_defaultFont) {
+        if (const RtfFont *font = m_fonts.find(*m_defaultFont))
             codePage = font->codePage;
     }
     if (CodePage::isSymbolFont(codePage))
         codePage = 0;
     if (codePage == 0)
-        codePage = ansiCodePage_.value_or(characterSetCodePage_);
+        codePage = m_ansiCodePage.value_or(m_characterSetCodePage);
     return codePage == 0 ? CodePage::Western : codePage;
 }

@@ -47,7 +47,7 @@ private:
     void controlSymbol(char symbol, bool groupStart);
     void destination(RtfControlWord::Action action);
     void skipOverflowGroup();
-    bool skipping() const { return overflowSkip_ > 0 || state().destination == RtfGroupState::Destination::Skipped; }
+    bool skipping() const { return m_overflowSkip > 0 || state().destination == RtfGroupState::Destination::Skipped; }
     void toggle(RtfControlWord::Action action, bool on);
     void flag(RtfControlWord::Action action);
     void value(RtfControlWord::Action action, int parameter);
@@ -73,17 +73,17 @@ private:
     int codePage() const;
     // Units of text shown or put into an instruction so far, which tell
     // whether a field's result showed any.
-    qsizetype shown() const { return runs_.added() + instructionText_; }
+    qsizetype shown() const { return m_runs.added() + m_instructionText; }
     int letterCodePage(int fontCodePage) const;
     RtfGroupState &state()
     {
-        Q_ASSERT(!stack_.empty());
-        return stack_.back();
+        Q_ASSERT(!m_stack.empty());
+        return m_stack.back();
     }
     const RtfGroupState &state() const
     {
-        Q_ASSERT(!stack_.empty());
-        return stack_.back();
+        Q_ASSERT(!m_stack.empty());
+        return m_stack.back();
     }
 
     // A field whose group is open. Its instruction gathers the results of
@@ -99,22 +99,22 @@ private:
         int codePage = 0;
     };
 
-    RtfTokenizer *tokenizer_ = nullptr; // while read runs
-    std::vector<RtfGroupState> stack_;
-    qsizetype overflow_ = 0; // groups opened past MaxDepth, not closed yet
-    // The group past MaxDepth, counted as overflow_ is, whose text is
+    RtfTokenizer *m_tokenizer = nullptr; // while read runs
+    std::vector<RtfGroupState> m_stack;
+    qsizetype m_overflow = 0; // groups opened past MaxDepth, not closed yet
+    // The group past MaxDepth, counted as m_overflow is, whose text is
     // skipped with all inside it; 0 for none.
-    qsizetype overflowSkip_ = 0;
-    std::vector<OpenField> fields_;
-    qsizetype instructionText_ = 0; // units put into instructions so far
-    bool closed_ = false;    // the outermost group closed, nothing but blanks since
-    bool star_ = false;      // the group starts with \*
-    bool groupStart_ = false; // nothing read since the last '{'
-    RtfTextDecoder decoder_;
-    RtfRunBuilder runs_;
-    RtfFontTable fonts_;
-    RtfColorTable colors_;
-    std::optional<int> ansiCodePage_;
-    int characterSetCodePage_ = 0; // of \mac, \pc or \pca
-    std::optional<int> defaultFont_;
+    qsizetype m_overflowSkip = 0;
+    std::vector<OpenField> m_fields;
+    qsizetype m_instructionText = 0; // units put into instructions so far
+    bool m_closed = false;           // the outermost group closed, nothing but blanks since
+    bool m_star = false;             // the group starts with \*
+    bool m_groupStart = false;       // nothing read since the last '{'
+    RtfTextDecoder m_decoder;
+    RtfRunBuilder m_runs;
+    RtfFontTable m_fonts;
+    RtfColorTable m_colors;
+    std::optional<int> m_ansiCodePage;
+    int m_characterSetCodePage = 0; // of \mac, \pc or \pca
+    std::optional<int> m_defaultFont;
 };

@@ -1,13 +1,13 @@
 #include "rtf/RtfTokenizer.h"
 
 RtfTokenizer::RtfTokenizer(QByteArrayView input)
-    : input_(input)
+    : m_input(input)
 {
 }
 
 void RtfTokenizer::readBinary(RtfToken &token, const char *&p) const
 {
-    const char *const end = input_.data() + input_.size();
+    const char *const end = m_input.data() + m_input.size();
     const qsizetype length = token.hasParameter && token.parameter > 0
             ? std::min<qsizetype>(token.parameter, end - p)
             : 0;
@@ -18,9 +18,9 @@ void RtfTokenizer::readBinary(RtfToken &token, const char *&p) const
 
 void RtfTokenizer::skipUnits(qsizetype units)
 {
-    const char *const begin = input_.data();
-    const char *const end = begin + input_.size();
-    const char *p = begin + pos_;
+    const char *const begin = m_input.data();
+    const char *const end = begin + m_input.size();
+    const char *p = begin + m_pos;
     while (units > 0 && p < end) {
         const char c = *p;
         if (c == '{' || c == '}')
@@ -40,5 +40,5 @@ void RtfTokenizer::skipUnits(qsizetype units)
             p = stop;
         }
     }
-    pos_ = p - begin;
+    m_pos = p - begin;
 }

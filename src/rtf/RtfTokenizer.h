@@ -37,13 +37,13 @@ private:
     bool readControl(RtfToken &token, const char *&p) const;
     void readBinary(RtfToken &token, const char *&p) const;
     // Text from `p` on, where escapes or CR, LF or NUL part it, into
-    // mixed_ from `out` on; leaves `out` after what it wrote.
+    // m_mixed from `out` on; leaves `out` after what it wrote.
     const char *readMixedText(const char *p, const char *end, char *&out);
 
-    QByteArrayView input_;
-    qsizetype pos_ = 0;
+    QByteArrayView m_input;
+    qsizetype m_pos = 0;
     // A text token's bytes where they are not one stretch of the input.
-    std::unique_ptr<char[]> mixed_;
+    std::unique_ptr<char[]> m_mixed;
 };
 
 // What bytes are, in the tokenizer's terms.
@@ -169,18 +169,18 @@ inline bool continuesText(const char *p, const char *end)
 inline RtfToken RtfTokenizer::next()
 {
     RtfToken token;
-    const char *const begin = input_.data();
-    const char *const end = begin + input_.size();
-    const char *p = begin + pos_;
+    const char *const begin = m_input.data();
+    const char *const end = begin + m_input.size();
+    const char *p = begin + m_pos;
     while (p < end) {
         switch (*p) {
         case '{':
             token.kind = RtfToken::Kind::GroupOpen;
-            pos_ = p + 1 - begin;
+            m_pos = p + 1 - begin;
             return token;
         case '}':
             token.kind = RtfToken::Kind::GroupClose;
-            pos_ = p + 1 - begin;
+            m_pos = p + 1 - begin;
             return token;
         case '\r':
         case '\n':
@@ -190,7 +190,7 @@ inline RtfToken RtfTokenizer::next()
         case '\\':
             if (RtfLexis::escapedByte(p, end) < 0) {
                 const bool read = readControl(token, p);
-                pos_ = p - begin;
+                m_pos = p - begin;
                 if (read)
                     return token;
                 break;
@@ -203,38 +203,38 @@ inline RtfToken RtfTokenizer::next()
             if (p == end || !RtfLexis::continuesText(p, end)) {
                 token.kind = RtfToken::Kind::Text;
                 token.data = QByteArrayView(start, p - start);
-                pos_ = p - begin;
+                m_pos = p - begin;
                 return token;
             }
             // A stretch longer than a mixed token would hold goes alone.
             if (p - start >= MaxMixedText) {
                 token.kind = RtfToken::Kind::Text;
                 token.data = QByteArrayView(start, p - start);
-                pos_ = p - begin;
+                m_pos = p - begin;
                 return token;
             }
-            if (!mixed_)
-                mixed_.reset(new char[size_t(MaxMixedText)]);
-            char *out = std::copy(start, p, mixed_.get());
+            if (!m_mixed)
+                m_mixed.reset(new char[size_t(MaxMixedText)]);
+            char *out = std::copy(start, p, m_mixed.get());
             p = readMixedText(p, end, out);
-            pos_ = p - begin;
+            m_pos = p - begin;
             // Escaped NUL bytes alone make no text.
-            if (out != mixed_.get()) {
+            if (out != m_mixed.get()) {
                 token.kind = RtfToken::Kind::Text;
-                token.data = QByteArrayView(mixed_.get(), out - mixed_.get());
+                token.data = QByteArrayView(m_mixed.get(), out - m_mixed.get());
                 return token;
             }
             break;
         }
         }
     }
-    pos_ = p - begin;
+    m_pos = p - begin;
     return token;
 }
 
 inline const char *RtfTokenizer::readMixedText(const char *p, const char *end, char *&out)
 {
-    char *const limit = mixed_.get() + MaxMixedText;
+    char *const limit = m_mixed.get() + MaxMixedText;
     while (p < end) {
         const char c = *p;
         if (c == '\r' || c == '\n' || c == '\0') {
@@ -262,7 +262,7 @@ inline const char *RtfTokenizer::readMixedText(const char *p, const char *end, c
 
 inline bool RtfTokenizer::readControl(RtfToken &token, const char *&p) const
 {
-    const char *const end = input_.data() + input_.size();
+    const char *const end = m_input.data() + m_input.size();
     ++p;
     if (p >= end)
         return false;

@@ -11,40 +11,40 @@ class UnitBuffer
 {
 public:
     explicit UnitBuffer(qsizetype capacity)
-        : data_(new char16_t[size_t(capacity)])
-        , end_(data_.get())
-        , limit_(data_.get() + capacity)
+        : m_data(new char16_t[size_t(capacity)])
+        , m_end(m_data.get())
+        , m_limit(m_data.get() + capacity)
     {
     }
 
-    qsizetype size() const { return end_ - data_.get(); }
-    bool empty() const { return end_ == data_.get(); }
-    qsizetype room() const { return limit_ - end_; }
-    QStringView view() const { return QStringView(data_.get(), size()); }
-    char16_t *data() { return data_.get(); }
+    qsizetype size() const { return m_end - m_data.get(); }
+    bool empty() const { return m_end == m_data.get(); }
+    qsizetype room() const { return m_limit - m_end; }
+    QStringView view() const { return QStringView(m_data.get(), size()); }
+    char16_t *data() { return m_data.get(); }
 
     // Each needs room for what it adds.
     void push(char16_t unit)
     {
         Q_ASSERT(room() >= 1);
-        *end_++ = unit;
+        *m_end++ = unit;
     }
     // Where `count` units go, which the caller writes.
     char16_t *extend(qsizetype count)
     {
         Q_ASSERT(count >= 0 && room() >= count);
-        return std::exchange(end_, end_ + count);
+        return std::exchange(m_end, m_end + count);
     }
 
     void truncate(qsizetype size)
     {
         Q_ASSERT(size >= 0 && size <= this->size());
-        end_ = data_.get() + size;
+        m_end = m_data.get() + size;
     }
-    void clear() { end_ = data_.get(); }
+    void clear() { m_end = m_data.get(); }
 
 private:
-    std::unique_ptr<char16_t[]> data_;
-    char16_t *end_;
-    char16_t *limit_;
+    std::unique_ptr<char16_t[]> m_data;
+    char16_t *m_end;
+    char16_t *m_limit;
 };

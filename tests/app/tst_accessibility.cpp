@@ -1,8 +1,9 @@
 #include "AtSpiClient.h"
 #include "ProgramWindows.h"
+#include "TestMain.h"
 #include "app/AboutDialog.h"
 #include "app/ExplanationDialog.h"
-#include "TestMain.h"
+#include "app/ObjectNames.h"
 #include "catalogue/EffectCatalogue.h"
 
 #include <QAccessible>
@@ -45,8 +46,7 @@ QStringList readTree(const AtSpiClient &client, const AtSpiClient::Object &objec
 }
 
 // The object found by following role and name from the one given.
-std::optional<AtSpiClient::Object> findPath(const AtSpiClient &client, AtSpiClient::Object at,
-                                            const QStringList &path)
+std::optional<AtSpiClient::Object> findPath(const AtSpiClient &client, AtSpiClient::Object at, const QStringList &path)
 {
     for (const QString &step : path) {
         const QList<AtSpiClient::Object> children = client.children(at);
@@ -95,7 +95,7 @@ void AccessibilityTest::everyControlHasNameAndRole()
     }
     ExplanationDialog explanation(windows.classicView(), windows.buttonView());
     AboutDialog about;
-    auto *close = about.findChild<QPushButton *>(QStringLiteral("Button1"));
+    auto *close = about.findChild<QPushButton *>(ObjectNames::aboutCloseButton);
     const QList<std::pair<QWidget *, QAccessible::Role>> windowRoles{
         {&windows.window, QAccessible::Window},
         {&explanation, QAccessible::Dialog},
@@ -115,9 +115,9 @@ void AccessibilityTest::viewsSayWhatTheyAre_data()
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("classic") << "RichEdit1" << "经典特效 代码" << true;
-    QTest::newRow("button") << "RichEdit2" << "按钮特效 代码" << true;
-    QTest::newRow("explanation") << "richedit1" << "代码说明" << false;
+    QTest::newRow("classic") << QString(ObjectNames::classicView) << "经典特效 代码" << true;
+    QTest::newRow("button") << QString(ObjectNames::buttonView) << "按钮特效 代码" << true;
+    QTest::newRow("explanation") << QString(ObjectNames::explanationView) << "代码说明" << false;
 }
 
 void AccessibilityTest::viewsSayWhatTheyAre()
@@ -127,8 +127,8 @@ void AccessibilityTest::viewsSayWhatTheyAre()
     QFETCH(bool, readOnly);
     ProgramWindows windows;
     ExplanationDialog explanation(windows.classicView(), windows.buttonView());
-    auto *widget = view == QLatin1String("richedit1") ? explanation.findChild<CodeView *>(view)
-                                                      : windows.find<CodeView>(view);
+    auto *widget = view == QLatin1String(ObjectNames::explanationView) ? explanation.findChild<CodeView *>(view)
+                                                                       : windows.find<CodeView>(view);
     QAccessibleInterface *interface = accessible(widget);
     QCOMPARE(interface->role(), QAccessible::EditableText);
     QCOMPARE(interface->text(QAccessible::Name), name);
@@ -142,7 +142,7 @@ void AccessibilityTest::menusAndTabs()
     QCOMPARE(menuBar->role(), QAccessible::MenuBar);
     QCOMPARE(childNames(menuBar), (QStringList{"文件", "编辑", "帮助"}));
     QCOMPARE(menuBar->child(0)->text(QAccessible::Accelerator), QStringLiteral("Alt+F"));
-    QCOMPARE(childNames(accessible(windows.find<QMenu>("PopupMenu1"))), (QStringList{"复制", "说明"}));
+    QCOMPARE(childNames(accessible(windows.find<QMenu>(ObjectNames::contextMenu))), (QStringList{"复制", "说明"}));
 
     QAccessibleInterface *tabs = accessible(windows.tabs()->tabBar());
     QStringList tabNames;
@@ -158,11 +158,16 @@ void AccessibilityTest::contextMenuAccessKeys_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("copy");
     QTest::addColumn<QString>("explain");
-    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << "复制(&Y)" << "说明(&Z)";
-    QTest::newRow("Japanese") << QLocale(QLocale::Japanese) << "复制(&Y)" << "说明(&Z)";
-    QTest::newRow("Korean") << QLocale(QLocale::Korean) << "复制(&Y)" << "说明(&Z)";
-    QTest::newRow("English") << QLocale(QLocale::English) << "复制" << "说明";
-    QTest::newRow("German") << QLocale(QLocale::German) << "复制" << "说明";
+    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << "复制(&Y)"
+                             << "说明(&Z)";
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese) << "复制(&Y)"
+                              << "说明(&Z)";
+    QTest::newRow("Korean") << QLocale(QLocale::Korean) << "复制(&Y)"
+                            << "说明(&Z)";
+    QTest::newRow("English") << QLocale(QLocale::English) << "复制"
+                             << "说明";
+    QTest::newRow("German") << QLocale(QLocale::German) << "复制"
+                            << "说明";
 }
 
 void AccessibilityTest::contextMenuAccessKeys()
@@ -172,18 +177,18 @@ void AccessibilityTest::contextMenuAccessKeys()
     QFETCH(QString, explain);
     QLocale::setDefault(locale);
     ProgramWindows windows;
-    QCOMPARE(windows.find<QAction>("N1")->text(), copy);
-    QCOMPARE(windows.find<QAction>("N2")->text(), explain);
-    QCOMPARE(windows.find<QAction>("C1")->text(), QStringLiteral("&C 复制"));
-    QCOMPARE(windows.find<QAction>("A1")->text(), QStringLiteral("&A 关于.."));
+    QCOMPARE(windows.find<QAction>(ObjectNames::contextCopyEntry)->text(), copy);
+    QCOMPARE(windows.find<QAction>(ObjectNames::contextExplanationEntry)->text(), explain);
+    QCOMPARE(windows.find<QAction>(ObjectNames::copyEntry)->text(), QStringLiteral("&C 复制"));
+    QCOMPARE(windows.find<QAction>(ObjectNames::aboutEntry)->text(), QStringLiteral("&A 关于.."));
 }
 
 void AccessibilityTest::menuBarAccessKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("menu");
-    QTest::newRow("Alt+E") << int(Qt::Key_E) << "E1";
-    QTest::newRow("Alt+H") << int(Qt::Key_H) << "H1";
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << QString(ObjectNames::editMenu);
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << QString(ObjectNames::helpMenu);
 }
 
 void AccessibilityTest::menuBarAccessKeys()
@@ -296,12 +301,8 @@ void AccessibilityTest::overAtSpi()
     QTRY_VERIFY_WITH_TIMEOUT((box = findPath(client, *application, {"dialog: 关于本软件"})), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(client.states(*box).contains(showing), 30000);
     const QStringList aboutBox{
-        "dialog: 关于本软件",
-        "  label: Zendrilo",
-        "  label: 版本号: beta 1.01",
-        "  label: 制作人：  Morvath",
-        "  label: Dec/13/2003",
-        "  push button: 关闭",
+        "dialog: 关于本软件",         "  label: Zendrilo",    "  label: 版本号: beta 1.01",
+        "  label: 制作人：  Morvath", "  label: Dec/13/2003", "  push button: 关闭",
     };
     QCOMPARE(readTree(client, *box), aboutBox);
     const std::optional<AtSpiClient::Object> close = findPath(client, *box, {"push button: 关闭"});

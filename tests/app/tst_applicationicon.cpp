@@ -1,4 +1,4 @@
-#include "app/FormLook.h"
+#include "app/ApplicationIcon.h"
 
 #include "TestMain.h"
 
@@ -63,7 +63,7 @@ void ApplicationIconTest::themeFollowedAfterFirstPaint()
     QIcon::setThemeSearchPaths({root.path()});
     QIcon::setThemeName(QStringLiteral("hicolor"));
 
-    FormLook::installApplicationIcon();
+    ApplicationIcon::install();
     const QIcon compiledIn = QApplication::windowIcon();
     QVERIFY(!compiledIn.isNull());
     const QColor drawn = middleOf(compiledIn);

@@ -1,9 +1,12 @@
+#include "EffectFiles.h"
 #include "Fixture.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
+#include "TestMain.h"
+#include "ViewLoading.h"
 #include "app/AboutDialog.h"
 #include "app/ExplanationDialog.h"
-#include "TestMain.h"
+#include "app/ObjectNames.h"
 #include "catalogue/EffectCatalogue.h"
 #include "text/CodePage.h"
 
@@ -41,7 +44,7 @@ QString explanationShown(ProgramWindows &windows, const std::function<void(QDial
             return;
         }
         auto *dialog = qobject_cast<ExplanationDialog *>(modal);
-        auto *view = dialog ? dialog->findChild<CodeView *>(QStringLiteral("richedit1")) : nullptr;
+        auto *view = dialog ? dialog->findChild<CodeView *>(ObjectNames::explanationView) : nullptr;
         if (view && dialog->parent() == &windows.window && QApplication::activeModalWidget() == modal) {
             if (whileShown)
                 whileShown(dialog, view);
@@ -49,7 +52,7 @@ QString explanationShown(ProgramWindows &windows, const std::function<void(QDial
         }
         static_cast<QDialog *>(modal)->close();
     });
-    windows.trigger("N2");
+    windows.trigger(ObjectNames::contextExplanationEntry);
     return shown;
 }
 
@@ -111,7 +114,7 @@ void DialogsTest::explanationOfTheShownEffects()
         QCOMPARE(loadFirstLine(windows.buttonView(), buttonFirstLine), QString());
     windows.tabs()->setCurrentIndex(tab);
     QCOMPARE(explanationShown(windows), shown);
-    QVERIFY(windows.find<ExplanationDialog>(QStringLiteral("IntroduceForm"))->isHidden());
+    QVERIFY(windows.find<ExplanationDialog>(ObjectNames::explanationDialog)->isHidden());
 }
 
 void DialogsTest::utf8SnippetFindsItsExplanation_data()
@@ -165,15 +168,15 @@ void DialogsTest::missingExplanationReportsThenShows()
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             box->done(QMessageBox::Ok);
         else
-            shown = modal->findChild<CodeView *>(QStringLiteral("richedit1"))->toPlainText(), modal->close();
+            shown = modal->findChild<CodeView *>(ObjectNames::explanationView)->toPlainText(), modal->close();
     });
-    windows.trigger("N2");
+    windows.trigger(ObjectNames::contextExplanationEntry);
     QCOMPARE(watcher.seen().size(), 2);
     QCOMPARE(watcher.seen().at(0).text,
              QStringLiteral("Cannot open file \"%1/classic/index.hlp\". No such file or directory.")
                  .arg(QDir::currentPath()));
     QCOMPARE(watcher.seen().at(0).icon, QMessageBox::Critical);
-    QCOMPARE(watcher.seen().at(1).objectName, QStringLiteral("IntroduceForm"));
+    QCOMPARE(watcher.seen().at(1).objectName, ObjectNames::explanationDialog);
     // The button entry's file after the failed one is not loaded.
     QCOMPARE(shown, QStringLiteral("explanation 3\n"));
 }
@@ -196,8 +199,8 @@ void DialogsTest::explanationKeys()
     QVERIFY(stillShown);
     QCOMPARE(shown, QStringLiteral("a\nb"));
 
-    auto *dialog = windows.find<ExplanationDialog>(QStringLiteral("IntroduceForm"));
-    auto *view = dialog->findChild<CodeView *>(QStringLiteral("richedit1"));
+    auto *dialog = windows.find<ExplanationDialog>(ObjectNames::explanationDialog);
+    auto *view = dialog->findChild<CodeView *>(ObjectNames::explanationView);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("代码说明"));
     QCOMPARE(dialog->size(), QSize(378, 178));
     QCOMPARE(view->geometry(), QRect(0, 0, 377, 177));
@@ -209,19 +212,19 @@ void DialogsTest::explanationKeys()
 void DialogsTest::aboutBox()
 {
     AboutDialog about;
-    const auto label = [&](const char *name) { return about.findChild<QLabel *>(QString::fromLatin1(name)); };
+    const auto label = [&](QLatin1String name) { return about.findChild<QLabel *>(name); };
     QCOMPARE(about.windowTitle(), QStringLiteral("关于本软件"));
     QCOMPARE(about.size(), QSize(392, 254));
-    QCOMPARE(label("Label1")->text(), QStringLiteral("Zendrilo"));
-    QCOMPARE(label("Label1")->font().families().first(), QStringLiteral("楷体_GB2312"));
-    QCOMPARE(label("Label1")->font().pixelSize(), 29);
-    QCOMPARE(label("Label2")->text(), QStringLiteral("版本号: beta 1.01"));
-    QCOMPARE(label("Label3")->text(), QStringLiteral("制作人：  Morvath"));
-    QCOMPARE(label("Label3")->size(), QSize(145, 13));
-    QCOMPARE(label("Label4")->text(), QStringLiteral("Dec/13/2003"));
-    QCOMPARE(label("Label4")->pos(), QPoint(208, 136));
-    QVERIFY(label("Image1")->pixmap().isNull());
-    auto *close = about.findChild<QPushButton *>(QStringLiteral("Button1"));
+    QCOMPARE(label(ObjectNames::aboutName)->text(), QStringLiteral("Zendrilo"));
+    QCOMPARE(label(ObjectNames::aboutName)->font().families().first(), QStringLiteral("楷体_GB2312"));
+    QCOMPARE(label(ObjectNames::aboutName)->font().pixelSize(), 29);
+    QCOMPARE(label(ObjectNames::aboutVersion)->text(), QStringLiteral("版本号: beta 1.01"));
+    QCOMPARE(label(ObjectNames::aboutAuthor)->text(), QStringLiteral("制作人：  Morvath"));
+    QCOMPARE(label(ObjectNames::aboutAuthor)->size(), QSize(145, 13));
+    QCOMPARE(label(ObjectNames::aboutDate)->text(), QStringLiteral("Dec/13/2003"));
+    QCOMPARE(label(ObjectNames::aboutDate)->pos(), QPoint(208, 136));
+    QVERIFY(label(ObjectNames::aboutPicture)->pixmap().isNull());
+    auto *close = about.findChild<QPushButton *>(ObjectNames::aboutCloseButton);
     QCOMPARE(close->text(), QStringLiteral("关闭"));
     QCOMPARE(close->geometry(), QRect(248, 216, 75, 25));
 }
@@ -243,7 +246,7 @@ void DialogsTest::aboutBoxKeys()
     bool closedByKey = false;
     bool focusOnClose = false;
     ModalWatcher watcher([&](QWidget *modal) {
-        auto *close = modal->findChild<QPushButton *>(QStringLiteral("Button1"));
+        auto *close = modal->findChild<QPushButton *>(ObjectNames::aboutCloseButton);
         if (!close) {
             static_cast<QDialog *>(modal)->reject();
             return;
@@ -254,12 +257,12 @@ void DialogsTest::aboutBoxKeys()
         if (!closedByKey)
             QTest::mouseClick(close, Qt::LeftButton);
     });
-    windows.trigger("A1");
+    windows.trigger(ObjectNames::aboutEntry);
     QCOMPARE(watcher.seen().size(), 1);
-    QCOMPARE(watcher.seen().first().objectName, QStringLiteral("Form3"));
+    QCOMPARE(watcher.seen().first().objectName, ObjectNames::aboutBox);
     QVERIFY(focusOnClose);
     QCOMPARE(closedByKey, closes);
-    auto *about = windows.find<AboutDialog>(QStringLiteral("Form3"));
+    auto *about = windows.find<AboutDialog>(ObjectNames::aboutBox);
     QVERIFY(about->isHidden());
     QCOMPARE(about->result(), int(QDialog::Rejected));
 }
@@ -274,17 +277,18 @@ void DialogsTest::dialogsMadeOnFirstOpen()
     ModalWatcher watcher([&](QWidget *modal) {
         opened << modal->objectName();
         if (auto *explanation = qobject_cast<ExplanationDialog *>(modal))
-            opened << explanation->findChild<CodeView *>(QStringLiteral("richedit1"))->toPlainText();
+            opened << explanation->findChild<CodeView *>(ObjectNames::explanationView)->toPlainText();
         static_cast<QDialog *>(modal)->reject();
     });
     QVERIFY(windows.window.findChildren<QDialog *>().isEmpty());
     for (int round = 0; round < 2; ++round) {
-        windows.trigger("N2");
-        windows.trigger("A1");
+        windows.trigger(ObjectNames::contextExplanationEntry);
+        windows.trigger(ObjectNames::aboutEntry);
     }
     const QString explanation = QStringLiteral("explanation 4\n");
-    QCOMPARE(opened, (QStringList{QStringLiteral("IntroduceForm"), explanation, QStringLiteral("Form3"),
-                                  QStringLiteral("IntroduceForm"), explanation, QStringLiteral("Form3")}));
+    QCOMPARE(opened,
+             (QStringList{ObjectNames::explanationDialog, explanation, ObjectNames::aboutBox,
+                          ObjectNames::explanationDialog, explanation, ObjectNames::aboutBox}));
     QCOMPARE(windows.window.findChildren<ExplanationDialog *>().size(), 1);
     QCOMPARE(windows.window.findChildren<AboutDialog *>().size(), 1);
 }

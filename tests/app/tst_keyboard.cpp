@@ -1,15 +1,16 @@
-#include "Fixture.h"
+#include "EffectFiles.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
 #include "app/ExplanationDialog.h"
+#include "app/ObjectNames.h"
 
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabBar>
 #include <QStyleFactory>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -61,10 +62,10 @@ void KeyboardTest::f10EntersTheMenuBar_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("button");
-    QTest::newRow("tabs") << "PageControl1" << "Button1";
-    QTest::newRow("classic code") << "RichEdit1" << "Button1";
-    QTest::newRow("button code") << "RichEdit2" << "Button11";
-    QTest::newRow("effect button") << "Button12" << "Button11";
+    QTest::newRow("tabs") << QString(ObjectNames::pageControl) << ProgramWindows::effectButtonName(1);
+    QTest::newRow("classic code") << QString(ObjectNames::classicView) << ProgramWindows::effectButtonName(1);
+    QTest::newRow("button code") << QString(ObjectNames::buttonView) << ProgramWindows::effectButtonName(11);
+    QTest::newRow("effect button") << ProgramWindows::effectButtonName(12) << ProgramWindows::effectButtonName(11);
 }
 
 void KeyboardTest::f10EntersTheMenuBar()
@@ -77,14 +78,14 @@ void KeyboardTest::f10EntersTheMenuBar()
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
     QCOMPARE(QApplication::focusWidget(), menus);
-    QCOMPARE(menus->activeAction(), windows.find<QAction>("F1"));
+    QCOMPARE(menus->activeAction(), windows.find<QAction>(ObjectNames::fileMenu));
 
     // The arrows lead on to the edit menu, which opens on its copy command.
     QTest::keyClick(menus, Qt::Key_Right);
     QTest::keyClick(menus, Qt::Key_Down);
-    auto *edit = windows.find<QMenu>("E1");
+    auto *edit = windows.find<QMenu>(ObjectNames::editMenu);
     QTRY_VERIFY(edit->isVisible());
-    QCOMPARE(edit->activeAction(), windows.find<QAction>("C1"));
+    QCOMPARE(edit->activeAction(), windows.find<QAction>(ObjectNames::copyEntry));
 
     // Esc closes the menu, then leaves the menu bar for where the focus was.
     QTest::keyClick(edit, Qt::Key_Escape);
@@ -97,7 +98,7 @@ void KeyboardTest::f10EntersTheMenuBar()
 void KeyboardTest::f10AgainGivesTheKeyboardBack()
 {
     ProgramWindows windows;
-    QVERIFY(focusOn(windows, "RichEdit1", "Button1"));
+    QVERIFY(focusOn(windows, ObjectNames::classicView, ProgramWindows::effectButtonName(1)));
     QTest::keyClick(windows.classicView(), Qt::Key_F10);
     QCOMPARE(QApplication::focusWidget(), windows.window.menuBar());
     QTest::keyClick(windows.window.menuBar(), Qt::Key_F10);
@@ -125,9 +126,9 @@ void KeyboardTest::activeTitleShows()
         QSKIP(qPrintable(style + QStringLiteral(" is not installed")));
     QApplication::setStyle(style);
     ProgramWindows windows;
-    QVERIFY(focusOn(windows, "PageControl1", "Button1"));
+    QVERIFY(focusOn(windows, ObjectNames::pageControl, ProgramWindows::effectButtonName(1)));
     QMenuBar *menus = windows.window.menuBar();
-    const QRect title = menus->actionGeometry(windows.find<QAction>("F1"));
+    const QRect title = menus->actionGeometry(windows.find<QAction>(ObjectNames::fileMenu));
     const QImage idle = menus->grab(title).toImage();
 
     if (alt) {
@@ -138,13 +139,13 @@ void KeyboardTest::activeTitleShows()
         QTest::keyClick(windows.tabs(), Qt::Key_F10);
     }
     QCOMPARE(QApplication::focusWidget(), menus);
-    QCOMPARE(menus->activeAction(), windows.find<QAction>("F1"));
+    QCOMPARE(menus->activeAction(), windows.find<QAction>(ObjectNames::fileMenu));
     QVERIFY(menus->grab(title).toImage() != idle);
 
     // A title without a menu has nothing to open; Return presses it, which
     // leaves the menu bar for where the focus was.
     QTest::keyClick(menus, Qt::Key_Down);
-    QCOMPARE(menus->activeAction(), windows.find<QAction>("F1"));
+    QCOMPARE(menus->activeAction(), windows.find<QAction>(ObjectNames::fileMenu));
     QVERIFY(menus->grab(title).toImage() != idle);
     QTest::keyClick(menus, Qt::Key_Return);
     QCOMPARE(menus->activeAction(), nullptr);
@@ -157,11 +158,12 @@ void KeyboardTest::shiftF10OpensTheViewsMenu_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("classic code") << "RichEdit1" << "Button3" << true;
-    QTest::newRow("button code") << "RichEdit2" << "Button14" << true;
+    QTest::newRow("classic code") << QString(ObjectNames::classicView) << ProgramWindows::effectButtonName(3) << true;
+    QTest::newRow("button code") << QString(ObjectNames::buttonView) << ProgramWindows::effectButtonName(14) << true;
     // Only the code views have a context menu.
-    QTest::newRow("effect button") << "Button2" << "Button1" << false;
-    QTest::newRow("tabs") << "PageControl1" << "Button1" << false;
+    QTest::newRow("effect button") << ProgramWindows::effectButtonName(2) << ProgramWindows::effectButtonName(1)
+                                   << false;
+    QTest::newRow("tabs") << QString(ObjectNames::pageControl) << ProgramWindows::effectButtonName(1) << false;
 }
 
 void KeyboardTest::shiftF10OpensTheViewsMenu()
@@ -193,12 +195,17 @@ void KeyboardTest::shiftF10OpensTheViewsMenu()
         QVERIFY(closer.isActive());
         return;
     }
-    QCOMPARE(opened, QStringLiteral("PopupMenu1"));
+    QCOMPARE(opened, ObjectNames::contextMenu);
     // At the text cursor, which a loaded view has at the top left.
     const QRect view(target->mapToGlobal(QPoint()), target->size());
-    QVERIFY2(view.contains(where.topLeft()), qPrintable(QStringLiteral("menu at %1,%2, view at %3,%4 %5x%6")
-                                                            .arg(where.x()).arg(where.y()).arg(view.x())
-                                                            .arg(view.y()).arg(view.width()).arg(view.height())));
+    QVERIFY2(view.contains(where.topLeft()),
+             qPrintable(QStringLiteral("menu at %1,%2, view at %3,%4 %5x%6")
+                            .arg(where.x())
+                            .arg(where.y())
+                            .arg(view.x())
+                            .arg(view.y())
+                            .arg(view.width())
+                            .arg(view.height())));
     // The view keeps the window's focus for when the window is active again.
     QCOMPARE(windows.window.focusWidget(), target);
 }
@@ -206,8 +213,8 @@ void KeyboardTest::shiftF10OpensTheViewsMenu()
 void KeyboardTest::shiftF10ReachesTheExplanation()
 {
     ProgramWindows windows;
-    QVERIFY(focusOn(windows, "RichEdit1", "Button3"));
-    auto *menu = windows.find<QMenu>("PopupMenu1");
+    QVERIFY(focusOn(windows, ObjectNames::classicView, ProgramWindows::effectButtonName(3)));
+    auto *menu = windows.find<QMenu>(ObjectNames::contextMenu);
     QTimer chooser;
     chooser.setSingleShot(true);
     connect(&chooser, &QTimer::timeout, [&] {
@@ -219,7 +226,7 @@ void KeyboardTest::shiftF10ReachesTheExplanation()
     QString shown;
     ModalWatcher watcher([&](QWidget *modal) {
         if (qobject_cast<ExplanationDialog *>(modal))
-            shown = modal->findChild<CodeView *>(QStringLiteral("richedit1"))->toPlainText();
+            shown = modal->findChild<CodeView *>(ObjectNames::explanationView)->toPlainText();
         modal->close();
     });
     QTest::keyClick(windows.classicView(), Qt::Key_F10, Qt::ShiftModifier);

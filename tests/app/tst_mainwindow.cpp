@@ -1,7 +1,8 @@
-#include "Fixture.h"
+#include "EffectFiles.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
+#include "app/ObjectNames.h"
 #include "catalogue/EffectCatalogue.h"
 
 #include <QClipboard>
@@ -46,23 +47,31 @@ void MainWindowTest::layout_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    const QList<std::pair<const char *, QRect>> rows{
-        {"Bevel1", {0, 0, 553, 9}},         {"PageControl1", {8, 8, 537, 377}},
-        {"Bevel2", {0, 0, 529, 89}},        {"Bevel3", {0, 96, 529, 249}},
-        {"Label1", {2, 100, 31, 13}},       {"RichEdit1", {0, 112, 529, 233}},
-        {"Bevel4", {0, 0, 529, 89}},        {"Bevel5", {0, 96, 529, 249}},
-        {"Label2", {2, 100, 31, 13}},       {"RichEdit2", {0, 112, 529, 233}},
-        {"Button1", {8, 8, 73, 25}},        {"Button2", {96, 8, 73, 25}},
-        {"Button3", {8, 40, 113, 25}},      {"Button4", {184, 8, 73, 25}},
-        {"Button5", {272, 8, 73, 25}},      {"Button6", {360, 8, 73, 25}},
-        {"Button7", {448, 8, 73, 25}},      {"Button8", {144, 40, 113, 25}},
-        {"Button9", {280, 40, 113, 25}},    {"Button10", {408, 40, 113, 25}},
-        {"Button11", {8, 8, 73, 25}},       {"Button12", {100, 8, 75, 25}},
-        {"Button13", {192, 8, 73, 25}},     {"Button14", {280, 8, 73, 25}},
-        {"StatusBar1", {0, 390, 554, 22}},
+    const QList<std::pair<QLatin1String, QRect>> controls{
+        {ObjectNames::topLine, {0, 0, 553, 9}},
+        {ObjectNames::pageControl, {8, 8, 537, 377}},
+        {ObjectNames::classicButtonsFrame, {0, 0, 529, 89}},
+        {ObjectNames::classicCodeFrame, {0, 96, 529, 249}},
+        {ObjectNames::classicCodeLabel, {2, 100, 31, 13}},
+        {ObjectNames::classicView, {0, 112, 529, 233}},
+        {ObjectNames::buttonButtonsFrame, {0, 0, 529, 89}},
+        {ObjectNames::buttonCodeFrame, {0, 96, 529, 249}},
+        {ObjectNames::buttonCodeLabel, {2, 100, 31, 13}},
+        {ObjectNames::buttonView, {0, 112, 529, 233}},
+        {ObjectNames::statusBar, {0, 390, 554, 22}},
     };
-    for (const auto &[name, geometry] : rows)
-        QTest::newRow(name) << QString::fromLatin1(name) << geometry;
+    for (const auto &[name, geometry] : controls)
+        QTest::newRow(name.data()) << QString(name) << geometry;
+    // The effect buttons, by number; all are 25 pixels high.
+    const QList<QRect> buttons{
+        {8, 8, 73, 25},   {96, 8, 73, 25},  {8, 40, 113, 25},   {184, 8, 73, 25},   {272, 8, 73, 25},
+        {360, 8, 73, 25}, {448, 8, 73, 25}, {144, 40, 113, 25}, {280, 40, 113, 25}, {408, 40, 113, 25},
+        {8, 8, 73, 25},   {100, 8, 75, 25}, {192, 8, 73, 25},   {280, 8, 73, 25},
+    };
+    for (int number = 1; number <= buttons.size(); ++number) {
+        const QString name = ProgramWindows::effectButtonName(number);
+        QTest::newRow(qPrintable(name)) << name << buttons.at(number - 1);
+    }
 }
 
 void MainWindowTest::layout()
@@ -70,9 +79,7 @@ void MainWindowTest::layout()
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     ProgramWindows windows;
-    auto *widget = windows.window.findChild<QWidget *>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(windows.find(name)->geometry(), geometry);
     QCOMPARE(windows.window.centralWidget()->size(), QSize(554, 412));
     QCOMPARE(windows.window.pos(), QPoint(205, 110));
 }
@@ -80,32 +87,32 @@ void MainWindowTest::layout()
 void MainWindowTest::captions()
 {
     ProgramWindows windows;
-        QCOMPARE(windows.window.windowTitle(), QStringLiteral("Zendrilo"));
+    QCOMPARE(windows.window.windowTitle(), QStringLiteral("Zendrilo"));
     QCOMPARE(windows.tabs()->tabText(0), QStringLiteral("经典特效"));
     QCOMPARE(windows.tabs()->tabText(1), QStringLiteral("按钮特效"));
     QCOMPARE(windows.tabs()->tabText(2), QStringLiteral("页面背景"));
     QCOMPARE(windows.tabs()->widget(2)->children().size(), 0);
-    QCOMPARE(windows.find<QLabel>("Label1")->text(), QStringLiteral("代码"));
-    QCOMPARE(windows.find<QPushButton>("Button3")->text(), QStringLiteral("省去链接下划线"));
-    QCOMPARE(windows.find<QPushButton>("Button7")->text(), QStringLiteral("弹出窗口"));
+    QCOMPARE(windows.find<QLabel>(ObjectNames::classicCodeLabel)->text(), QStringLiteral("代码"));
+    QCOMPARE(windows.effectButton(3)->text(), QStringLiteral("省去链接下划线"));
+    QCOMPARE(windows.effectButton(7)->text(), QStringLiteral("弹出窗口"));
 
     QStringList menuBar;
     for (QAction *action : windows.window.menuBar()->actions())
         menuBar << action->text();
     QCOMPARE(menuBar, (QStringList{"&F 文件 ", "&E 编辑", "&H 帮助"}));
-    QVERIFY(!windows.find<QAction>("F1")->menu());
-    QCOMPARE(windows.find<QAction>("C1")->text(), QStringLiteral("&C 复制"));
-    QCOMPARE(windows.find<QAction>("A1")->text(), QStringLiteral("&A 关于.."));
-    QVERIFY(windows.find<QAction>("C1")->shortcut().isEmpty());
-    QCOMPARE(windows.find<QAction>("N1")->text(), QStringLiteral("复制"));
-    QCOMPARE(windows.find<QAction>("N2")->text(), QStringLiteral("说明"));
+    QVERIFY(!windows.find<QAction>(ObjectNames::fileMenu)->menu());
+    QCOMPARE(windows.find<QAction>(ObjectNames::copyEntry)->text(), QStringLiteral("&C 复制"));
+    QCOMPARE(windows.find<QAction>(ObjectNames::aboutEntry)->text(), QStringLiteral("&A 关于.."));
+    QVERIFY(windows.find<QAction>(ObjectNames::copyEntry)->shortcut().isEmpty());
+    QCOMPARE(windows.find<QAction>(ObjectNames::contextCopyEntry)->text(), QStringLiteral("复制"));
+    QCOMPARE(windows.find<QAction>(ObjectNames::contextExplanationEntry)->text(), QStringLiteral("说明"));
 }
 
 void MainWindowTest::startsEmptyWithFocusOnTheTabs()
 {
     ProgramWindows windows;
     QVERIFY(QTest::qWaitForWindowActive(&windows.window));
-    QCOMPARE(windows.tabs()->currentWidget(), windows.find("TabSheet1"));
+    QCOMPARE(windows.tabs()->currentWidget(), windows.find(ObjectNames::classicPage));
     QCOMPARE(QApplication::focusWidget(), windows.tabs()->tabBar());
     QVERIFY(windows.classicView()->document()->isEmpty());
     QVERIFY(windows.buttonView()->document()->isEmpty());
@@ -116,21 +123,22 @@ void MainWindowTest::startsEmptyWithFocusOnTheTabs()
 void MainWindowTest::tabOrder()
 {
     ProgramWindows windows;
-        const auto chain = [](QWidget *start, qsizetype count) {
+    const auto chain = [](QWidget *start, qsizetype count) {
         QList<QWidget *> order{start};
-        for (QWidget *widget = start->nextInFocusChain(); order.size() < count;
-             widget = widget->nextInFocusChain()) {
+        for (QWidget *widget = start->nextInFocusChain(); order.size() < count; widget = widget->nextInFocusChain()) {
             if (widget->focusPolicy() & Qt::TabFocus)
                 order << widget;
         }
         return order;
     };
-    QCOMPARE(chain(windows.find<QPushButton>("Button1"), 11),
-             (QList<QWidget *>{windows.find<QPushButton>("Button1"), windows.find<QPushButton>("Button2"), windows.find<QPushButton>("Button3"), windows.find<QPushButton>("Button4"), windows.find<QPushButton>("Button5"),
-                               windows.classicView(), windows.find<QPushButton>("Button6"), windows.find<QPushButton>("Button7"), windows.find<QPushButton>("Button8"), windows.find<QPushButton>("Button9"),
-                               windows.find<QPushButton>("Button10")}));
+    QCOMPARE(chain(windows.effectButton(1), 11),
+             (QList<QWidget *>{windows.effectButton(1), windows.effectButton(2), windows.effectButton(3),
+                               windows.effectButton(4), windows.effectButton(5), windows.classicView(),
+                               windows.effectButton(6), windows.effectButton(7), windows.effectButton(8),
+                               windows.effectButton(9), windows.effectButton(10)}));
     QCOMPARE(chain(windows.buttonView(), 5),
-             (QList<QWidget *>{windows.buttonView(), windows.find<QPushButton>("Button11"), windows.find<QPushButton>("Button12"), windows.find<QPushButton>("Button13"), windows.find<QPushButton>("Button14")}));
+             (QList<QWidget *>{windows.buttonView(), windows.effectButton(11), windows.effectButton(12),
+                               windows.effectButton(13), windows.effectButton(14)}));
 }
 
 void MainWindowTest::effectButtonLoadsItsView_data()
@@ -144,7 +152,7 @@ void MainWindowTest::effectButtonLoadsItsView()
 {
     QFETCH(int, number);
     ProgramWindows windows;
-        const bool classic = number <= 10;
+    const bool classic = number <= 10;
     CodeView *target = classic ? windows.classicView() : windows.buttonView();
     CodeView *other = classic ? windows.buttonView() : windows.classicView();
     other->setPlainText(QStringLiteral("other view"));
@@ -152,8 +160,8 @@ void MainWindowTest::effectButtonLoadsItsView()
 
     auto *button = windows.window.findChild<QPushButton *>(QStringLiteral("Button%1").arg(number));
     QTest::mouseClick(button, Qt::LeftButton);
-    const QString expected = QString::fromUtf8(EffectCatalogue::entry(number).title)
-                             + QStringLiteral("\nentry %1\n").arg(number);
+    const QString expected =
+        QString::fromUtf8(EffectCatalogue::entry(number).title) + QStringLiteral("\nentry %1\n").arg(number);
     QCOMPARE(target->toPlainText(), expected);
     QCOMPARE(other->toPlainText(), QStringLiteral("other view"));
     QCOMPARE(windows.tabs()->currentIndex(), classic ? 0 : 1);
@@ -184,18 +192,20 @@ void MainWindowTest::copyCommand()
     QFETCH(bool, fromMainMenu);
     QFETCH(QString, clipboard);
     ProgramWindows windows;
-        windows.classicView()->setPlainText(QStringLiteral("classic\ncode"));
+    windows.classicView()->setPlainText(QStringLiteral("classic\ncode"));
     windows.buttonView()->setPlainText(QStringLiteral("button\ncode"));
     QApplication::clipboard()->setText(QStringLiteral("untouched"));
     windows.tabs()->setCurrentIndex(tab);
     // The command copies the whole view, whatever part was selected and
     // wherever the focus is.
-    windows.find<QPushButton>("Button4")->setFocus();
+    windows.effectButton(4)->setFocus();
     QTextCursor partial(windows.classicView()->document());
     partial.setPosition(2);
     windows.classicView()->setTextCursor(partial);
 
-    (fromMainMenu ? windows.find<QAction>("C1") : windows.find<QAction>("N1"))->trigger();
+    (fromMainMenu ? windows.find<QAction>(ObjectNames::copyEntry)
+                  : windows.find<QAction>(ObjectNames::contextCopyEntry))
+        ->trigger();
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
     if (tab < 2) {
         CodeView *view = tab == 0 ? windows.classicView() : windows.buttonView();
@@ -206,18 +216,19 @@ void MainWindowTest::copyCommand()
 void MainWindowTest::missingSnippetShowsTheErrorBox()
 {
     ProgramWindows windows;
-        QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     const QString shown = windows.classicView()->toPlainText();
     QDir(QStringLiteral("classic")).removeRecursively();
 
     ModalWatcher watcher;
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(watcher.seen().size(), 1);
     const ModalWatcher::Seen box = watcher.seen().first();
     QCOMPARE(box.title, QStringLiteral("tst_mainwindow"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, QStringLiteral("Cannot open file \"%1/classic/autofresh.nls\". No such file or directory.")
-                           .arg(QDir::currentPath()));
+    QCOMPARE(box.text,
+             QStringLiteral("Cannot open file \"%1/classic/autofresh.nls\". No such file or directory.")
+                 .arg(QDir::currentPath()));
     QCOMPARE(windows.classicView()->toPlainText(), shown);
     QVERIFY(windows.window.isVisible());
 }
@@ -225,10 +236,11 @@ void MainWindowTest::missingSnippetShowsTheErrorBox()
 void MainWindowTest::maximisedStatusBarKeepsTheBottom()
 {
     ProgramWindows windows;
-        windows.window.showMaximized();
+    windows.window.showMaximized();
     QTRY_VERIFY(windows.window.centralWidget()->width() > 554);
     const QWidget *client = windows.window.centralWidget();
-    QCOMPARE(windows.find<QStatusBar>("StatusBar1")->geometry(), QRect(0, client->height() - 22, client->width(), 22));
+    QCOMPARE(windows.find<QStatusBar>(ObjectNames::statusBar)->geometry(),
+             QRect(0, client->height() - 22, client->width(), 22));
     QCOMPARE(windows.classicView()->geometry(), QRect(0, 112, 529, 233));
     windows.window.showNormal();
     QTRY_COMPARE(windows.window.centralWidget()->size(), QSize(554, 412));
@@ -236,7 +248,7 @@ void MainWindowTest::maximisedStatusBarKeepsTheBottom()
     // Dragging the border changes nothing.
     windows.window.resize(windows.window.size() + QSize(100, 80));
     QTRY_COMPARE(windows.window.centralWidget()->size(), QSize(554, 412));
-    QCOMPARE(windows.find<QStatusBar>("StatusBar1")->geometry(), QRect(0, 390, 554, 22));
+    QCOMPARE(windows.find<QStatusBar>(ObjectNames::statusBar)->geometry(), QRect(0, 390, 554, 22));
 }
 
 ZENDRILO_TEST_MAIN(MainWindowTest)

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "ViewLoading.h"
 #include "codeview/CodeView.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "Fixture.h"
+#include "ViewLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
-#include "text/CodePage.h"
 #include "document/RichText.h"
+#include "text/CodePage.h"
 
 #include "ShownFormats.h"
 

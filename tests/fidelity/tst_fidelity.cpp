@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "ViewLoading.h"
 #include "codeview/CodeView.h"
 
 #include <QDir>

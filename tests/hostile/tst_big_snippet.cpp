@@ -1,7 +1,8 @@
-#include "Fixture.h"
+#include "EffectFiles.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
+#include "app/ObjectNames.h"
 #include "catalogue/EffectCatalogue.h"
 
 #include <QDir>
@@ -127,14 +128,14 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable()
             box->done(QMessageBox::Ok);
             return;
         }
-        if (const auto *view = modal->findChild<CodeView *>(QStringLiteral("richedit1")))
+        if (const auto *view = modal->findChild<CodeView *>(ObjectNames::explanationView))
             explanation = view->toPlainText();
         modal->close();
     });
 
     QVERIFY2(peakMemorySinceLastCall(), "the kernel tells no peak memory");
     const std::optional<qint64> before = peakMemorySinceLastCall();
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     const std::optional<qint64> after = peakMemorySinceLastCall();
     QVERIFY(before && after);
     const qint64 used = *after - *before;
@@ -160,18 +161,18 @@ void BigSnippetTest::loadsAndLeavesTheWindowUsable()
     QCOMPARE(windows.classicView()->textCursor().position(), document->characterCount() - 1);
 
     // The explanation of what the view shows, then the other tab's button.
-    windows.trigger("N2");
+    windows.trigger(ObjectNames::contextExplanationEntry);
     QCOMPARE(explanation, QStringLiteral("explanation 4\n"));
     QCOMPARE(watcher.seen().size(), 1);
     windows.tabs()->setCurrentIndex(1);
-    QTest::mouseClick(windows.find<QPushButton>("Button11"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(11), Qt::LeftButton);
     QCOMPARE(windows.buttonView()->firstLine(), QString::fromUtf8(EffectCatalogue::entry(11).title));
 
     // A small file takes its place.
     QVERIFY(Fixture::writeSnippets());
     QVERIFY(QFile(snippet).size() < 1000);
     windows.tabs()->setCurrentIndex(0);
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->firstLine(), QStringLiteral("自动刷新网页"));
     QCOMPARE(windows.classicView()->document()->blockCount(), 3);
 }

@@ -1,10 +1,12 @@
+#include "EffectFiles.h"
 #include "Fixture.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
+#include "app/ObjectNames.h"
 #include "catalogue/EffectCatalogue.h"
-#include "document/ParagraphLimits.h"
 #include "document/ParagraphBudget.h"
+#include "document/ParagraphLimits.h"
 #include "system/FileContent.h"
 
 #include <QClipboard>
@@ -122,7 +124,7 @@ void HostileSnippetsTest::contentIsShown()
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
     ModalWatcher watcher;
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), text);
     QCOMPARE(windows.classicView()->firstLine(), firstLine);
     QVERIFY(watcher.seen().isEmpty());
@@ -159,7 +161,7 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
     ModalWatcher watcher;
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
 
     const QTextDocument *document = windows.classicView()->document();
     // Paragraphs split for length come on top of those the budget allows.
@@ -172,7 +174,7 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QVERIFY(!firstLine.isEmpty() || text.startsWith(u'\n'));
 
     QApplication::clipboard()->clear();
-    windows.trigger("N1");
+    windows.trigger(ObjectNames::contextCopyEntry);
     QCOMPARE(QApplication::clipboard()->text(), text);
     QVERIFY(watcher.seen().isEmpty());
 }
@@ -193,10 +195,10 @@ void HostileSnippetsTest::escapesAndFallbacksShowAndCopyAsRead()
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
     ModalWatcher watcher;
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), text);
     QApplication::clipboard()->clear();
-    windows.trigger("N1");
+    windows.trigger(ObjectNames::contextCopyEntry);
     QCOMPARE(QApplication::clipboard()->text(), text);
     QVERIFY(watcher.seen().isEmpty());
 }
@@ -218,7 +220,7 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
     QFETCH(bool, betweenClickAndRead);
     QFETCH(bool, opens);
     ProgramWindows windows;
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     const QString shown = windows.classicView()->toPlainText();
     QVERIFY(!shown.isEmpty());
 
@@ -226,12 +228,12 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
     QMetaObject::Connection pressed;
     bool applied = false;
     if (betweenClickAndRead)
-        pressed = connect(windows.find<QPushButton>("Button4"), &QPushButton::pressed, this,
+        pressed = connect(windows.effectButton(4), &QPushButton::pressed, this,
                           [change, &applied] { applied = apply(change); });
     else
         QVERIFY(apply(change));
     ModalWatcher watcher;
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     disconnect(pressed);
     QVERIFY2(applied || !betweenClickAndRead, "the change on the press was not made");
 
@@ -250,7 +252,7 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
     QDir(snippet).removeRecursively();
     QFile::remove(snippet);
     QVERIFY(Fixture::writeSnippets());
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), shown);
     QCOMPARE(watcher.seen().size(), 1);
 }
@@ -300,12 +302,12 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
     QVERIFY(QDir::setCurrent(directory));
     QVERIFY(Fixture::writeSnippets());
     ProgramWindows windows;
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->firstLine(), QString::fromUtf8(EffectCatalogue::entry(4).title));
 
     QVERIFY(QFile::remove(snippet));
     ModalWatcher watcher;
-    QTest::mouseClick(windows.find<QPushButton>("Button4"), Qt::LeftButton);
+    QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(watcher.seen().size(), 1);
     QCOMPARE(watcher.seen().first().format, Qt::PlainText);
     QString path = QStringLiteral("%1/%2/%3").arg(QDir(m_dir.path()).canonicalPath(), shown, snippet);

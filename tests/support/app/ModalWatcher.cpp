@@ -67,9 +67,9 @@ void ModalWatcher::poll()
 void ModalWatcher::forceClose(QWidget *modal)
 {
     m_failures << QStringLiteral("the %1 \"%2\" (%3) was still open %4 ms after its answer")
-                          .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(),
-                               modal->objectName())
-                          .arg(AnswerLimit);
+                      .arg(QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle(),
+                           modal->objectName())
+                      .arg(AnswerLimit);
     // Hiding a dialog ends its exec() whatever its reject() does.
     modal->hide();
 }

@@ -1,12 +1,9 @@
-#include "app/FormLook.h"
-
-#include "app/FormAccessibility.h"
+#include "app/ApplicationIcon.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 // Compiled in: read as files, any image would first load every image-format
@@ -52,8 +49,8 @@ protected:
         if (event->type() == QEvent::Paint) {
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                QApplication::setWindowIcon(windowSizes(
-                    QIcon::fromTheme(QStringLiteral("org.zendrilo.Zendrilo"), compiledInIcon())));
+                QApplication::setWindowIcon(
+                    windowSizes(QIcon::fromTheme(QStringLiteral("org.zendrilo.Zendrilo"), compiledInIcon())));
                 deleteLater();
             });
         }
@@ -62,21 +59,7 @@ protected:
 };
 } // namespace
 
-void FormLook::apply(QWidget *form)
-{
-    // The forms were drawn with this face at 11 pixels, and their layout
-    // keeps its sizes; elsewhere fontconfig stands in for it.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    // Crisp like the bitmap font the forms were drawn with. The light
-    // default would also run the auto-hinter, which first walks every
-    // character of the Chinese fallback font.
-    font.setHintingPreference(QFont::PreferFullHinting);
-    form->setFont(font);
-    FormAccessibility::install();
-}
-
-void FormLook::installApplicationIcon()
+void ApplicationIcon::install()
 {
     // One size until the first paint: the window system is sent, and the
     // program parses, every size the icon has.

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "app/ObjectNames.h"
+#include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtGlobal>
 
@@ -23,9 +26,11 @@ struct ProgramWindows
         return found;
     }
 
-    CodeView *classicView() const { return find<CodeView>(QStringLiteral("RichEdit1")); }
-    CodeView *buttonView() const { return find<CodeView>(QStringLiteral("RichEdit2")); }
-    QTabWidget *tabs() const { return find<QTabWidget>(QStringLiteral("PageControl1")); }
+    static QString effectButtonName(int number) { return QString::fromLatin1(EffectCatalogue::entry(number).button); }
+    QPushButton *effectButton(int number) const { return find<QPushButton>(effectButtonName(number)); }
+    CodeView *classicView() const { return find<CodeView>(ObjectNames::classicView); }
+    CodeView *buttonView() const { return find<CodeView>(ObjectNames::buttonView); }
+    QTabWidget *tabs() const { return find<QTabWidget>(ObjectNames::pageControl); }
     void trigger(const QString &action) const { find<QAction>(action)->trigger(); }
 
     MainWindow window;
