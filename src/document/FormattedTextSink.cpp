@@ -42,6 +42,7 @@ constexpr qsizetype PieceLength = qsizetype(1) << 16;
 
 FormattedTextSink::FormattedTextSink(const QTextCursor &at)
     : cursor_(at)
+    , start_(at.position())
 {
     pending_.reserve(PieceLength + 1);
 }
@@ -51,6 +52,7 @@ void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
     const int start = inserted_ + int(pending_.size());
     const int length = int(text.size());
     pending_ += text;
+    budget_.add(length);
     if (pending_.size() >= PieceLength)
         insertPending();
 
@@ -110,10 +112,14 @@ size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) co
 
 void FormattedTextSink::endParagraph(Qt::Alignment alignment)
 {
+    startOnAlignment(alignment);
     if (!budget_.startsParagraph()) {
+        sharedEnd_ = inserted_ + int(pending_.size());
+        sharedAlignment_ = alignment;
         pending_ += QChar::LineSeparator;
         return;
     }
+    sharedEnd_ = -1;
     align(alignment);
     pending_ += QChar::ParagraphSeparator;
     ++paragraph_;
@@ -121,8 +127,29 @@ void FormattedTextSink::endParagraph(Qt::Alignment alignment)
 
 void FormattedTextSink::finish(Qt::Alignment alignment)
 {
+    startOnAlignment(alignment);
     insertPending();
     align(alignment);
+}
+
+// A paragraph that shares with the ones before it but is aligned another
+// way takes the line end before it for a paragraph end of its own.
+void FormattedTextSink::startOnAlignment(Qt::Alignment alignment)
+{
+    if (sharedEnd_ < 0 || alignment == sharedAlignment_)
+        return;
+    align(sharedAlignment_);
+    ++paragraph_;
+    budget_.paragraphStarted();
+    if (sharedEnd_ >= inserted_) {
+        pending_[sharedEnd_ - inserted_] = QChar::ParagraphSeparator;
+    } else {
+        QTextCursor end(cursor_);
+        end.setPosition(start_ + sharedEnd_);
+        end.setPosition(start_ + sharedEnd_ + 1, QTextCursor::KeepAnchor);
+        end.insertBlock(QTextBlockFormat(), end.charFormat());
+    }
+    sharedEnd_ = -1;
 }
 
 void FormattedTextSink::align(Qt::Alignment alignment)

@@ -33,8 +33,10 @@ private:
     int formatIndex(const RtfTextFormat &format);
     int lookUp(const RtfTextFormat &format);
     void align(Qt::Alignment alignment);
+    void startOnAlignment(Qt::Alignment alignment);
 
     QTextCursor cursor_;
+    int start_; // where the text goes in the document
     QString pending_;  // not in the document yet
     int inserted_ = 0; // characters put into the document
     TextFormats result_;
@@ -49,4 +51,9 @@ private:
     int lastIndex_ = -1;       // which has none
     ParagraphBudget budget_;
     int paragraph_ = 0; // of the document, which counts shared ones once
+    // The line separator that ended the last paragraph, where it shares
+    // the document's paragraph with the next, and that paragraph's
+    // alignment.
+    int sharedEnd_ = -1;
+    Qt::Alignment sharedAlignment_;
 };

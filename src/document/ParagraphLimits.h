@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+class ParagraphBudget;
 class QTextBlock;
 class QTextDocument;
 
@@ -14,14 +15,18 @@ class ParagraphLimits
 {
 public:
     static constexpr int MaxLength = 16384;
+    // Each line of a paragraph costs its layout too.
+    static constexpr int MaxLines = 1024;
 
-    // Lines share paragraphs as ParagraphBudget has it, parted by line
-    // separators. `text` has its lines parted by '\n'.
-    static void groupLines(QString &text);
+    // Lines share paragraphs as `budget` has it, parted by line
+    // separators. `text` has its lines parted by '\n'; it may be a piece
+    // of a text, the pieces coming in order with the same budget.
+    static void groupLines(QString &text, ParagraphBudget &budget);
 
-    // Shows each paragraph longer than MaxLength as several: parted at a
-    // line separator where it has one, else marked as continuing the one
-    // before. Gives the positions of the paragraphs so marked, in order.
+    // Shows each paragraph longer than MaxLength or of more than MaxLines
+    // lines as several: parted at a line separator where it has one, else
+    // marked as continuing the one before. Gives the positions of the
+    // paragraphs so marked, in order.
     static std::vector<int> splitLongParagraphs(QTextDocument &document);
 
     static bool continues(const QTextBlock &block);

@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -83,4 +84,55 @@ QString PlainText::decode(QByteArrayView bytes)
     if (isUtf8(bytes))
         return QString::fromUtf8(bytes);
     return CodePage::decode(bytes, CodePage::Gbk);
+}
+
+namespace {
+
+// From `at` on, the first place where a piece of code page 936 may end:
+// after a byte below 0x40, which no pair holds, or after an ASCII byte that
+// follows one, which no lead byte does; never after a CR, which LF may
+// follow. The end of the bytes where there is none.
+qsizetype gbkCut(QByteArrayView bytes, qsizetype at)
+{
+    for (; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const bool single = byte < 0x40 || (byte < 0x80 && at > 0 && static_cast<unsigned char>(bytes[at - 1]) < 0x80);
+        if (single && byte != '\r')
+            return at + 1;
+    }
+    return bytes.size();
+}
+
+// The same for UTF-8: before an ASCII byte, where the decoder starts afresh
+// whatever came before, or in well-formed text before any byte that starts
+// a character; never between CR and LF.
+qsizetype utf8Cut(QByteArrayView bytes, qsizetype at, bool wellFormed)
+{
+    for (; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const bool starts = byte < 0x80 || (wellFormed && byte >= 0xC0);
+        if (starts && !(byte == '\n' && bytes[at - 1] == '\r'))
+            return at;
+    }
+    return bytes.size();
+}
+
+} // namespace
+
+void PlainText::decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes,
+                               const std::function<void(QString)> &take)
+{
+    const bool bomFirst = hasUtf8Bom(bytes);
+    if (bomFirst)
+        bytes = bytes.sliced(sizeof bom);
+    const bool utf8 = bomFirst || isUtf8(bytes);
+    const bool wellFormed = !bomFirst || isUtf8(bytes);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype at = std::min(start + std::max(pieceBytes, qsizetype(1)), bytes.size());
+        const qsizetype end = utf8 ? utf8Cut(bytes, at, wellFormed) : gbkCut(bytes, at);
+        const QByteArrayView piece = bytes.sliced(start, end - start);
+        take(utf8 ? QString::fromUtf8(piece) : CodePage::decode(piece, CodePage::Gbk));
+        start = end;
+    }
 }
