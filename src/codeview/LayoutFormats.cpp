@@ -45,12 +45,12 @@ void LayoutFormats::ensureFormats(const QTextBlock &block) const
             - continuations_.begin();
     const int start = position - int(added);
     const int end = start + block.length() - 1;
-    auto run = std::upper_bound(runs_.begin(), runs_.end(), start,
-                                [](int at, const TextFormats::Run &r) { return at < r.start + r.length; });
     QList<QTextLayout::FormatRange> ranges;
-    for (; run != runs_.end() && run->start < end; ++run) {
+    for (auto run = runs_.find(start); run != runs_.finish() && run->start < end; ++run) {
+        if (run->format < 0)
+            continue;
         const int from = std::max(run->start, start);
-        const int to = std::min(run->start + run->length, end);
+        const int to = std::min(runs_.endOf(run), end);
         if (to > from)
             ranges.append({from - start, to - from, formats_.at(run->format)});
     }

@@ -34,7 +34,7 @@ public:
 private:
     static void alignLines(const QTextBlock &block);
 
-    std::vector<TextFormats::Run> runs_;
+    TextFormats::Runs runs_;
     QList<QTextCharFormat> formats_;
     std::vector<int> continuations_;
 };

@@ -56,14 +56,7 @@ void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
     if (pending_.size() >= PieceLength)
         insertPending();
 
-    const int index = formatIndex(format);
-    if (index < 0)
-        return;
-    std::vector<TextFormats::Run> &runs = result_.runs;
-    if (!runs.empty() && runs.back().format == index && runs.back().start + runs.back().length == start)
-        runs.back().length += length;
-    else
-        runs.push_back({start, length, index});
+    result_.runs.add(start, length, formatIndex(format));
 }
 
 void FormattedTextSink::insertPending()

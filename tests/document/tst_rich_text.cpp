@@ -54,6 +54,7 @@ private slots:
     void alignmentStartsAParagraph();
     void readsInAtTheCursor();
     void newFormatOnEveryRun();
+    void runsPastTheBudgetArePlain();
 };
 
 void RichTextTest::isRichText_data()
@@ -290,6 +291,29 @@ void RichTextTest::newFormatOnEveryRun()
     QVERIFY(!last.hasProperty(QTextFormat::FontPointSize));
     const QTextCharFormat first = document.find(QStringLiteral("0,")).charFormat();
     QCOMPARE(first.fontPointSize(), 0.5);
+}
+
+// A format change at every character would cost the document a piece of
+// text each: past the budget, the text is there in full but plain.
+void RichTextTest::runsPastTheBudgetArePlain()
+{
+    const int runs = int(TextFormats::MaxAppliedRuns) + 1000;
+    const QByteArray rtf = "{\\rtf1 " + QByteArray("{\\b a}b").repeated(runs) + "}";
+
+    QTextDocument document;
+    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    QCOMPARE(document.toPlainText(), QStringLiteral("ab").repeated(runs));
+    QTextCursor at(&document);
+    at.setPosition(1);
+    QVERIFY(at.charFormat().font().bold());
+    at.setPosition(2);
+    QVERIFY(!at.charFormat().font().bold());
+    at.setPosition(2 * int(TextFormats::MaxAppliedRuns) - 1);
+    QVERIFY(at.charFormat().font().bold());
+    at.setPosition(2 * int(TextFormats::MaxAppliedRuns) + 1);
+    QVERIFY(!at.charFormat().font().bold());
+    at.setPosition(2 * runs - 1);
+    QVERIFY(!at.charFormat().font().bold());
 }
 
 QTEST_MAIN(RichTextTest)
