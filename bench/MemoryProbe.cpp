@@ -5,7 +5,10 @@
 // includes the warm-up's, far smaller). Sizes in bytes, times in milliseconds, as
 // key=value pairs.
 //
-//   zendrilo_memory_probe FILE
+//   zendrilo_memory_probe FILE [explanation]
+//
+// With "explanation", in the explanation dialog's view, which puts the
+// formats into its document.
 
 #include "ProcessMemory.h"
 
@@ -54,15 +57,21 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit paints scroll bars, which any longer file shows, on
+    // threads that come and go with the drawing, each of which would get a
+    // heap arena reserving 128 MiB of address space, whatever the file.
+    mallopt(M_ARENA_MAX, 1);
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+    const bool explanation = argc == 3 && qstrcmp(argv[2], "explanation") == 0;
+    if (argc != 2 && !explanation) {
+        std::fprintf(stderr, "usage: %s FILE [explanation]\n", argv[0]);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
 
-    CodeView view(CodeView::ReadOnly);
-    view.resize(529, 233);
+    // The sizes the main window and the explanation dialog give them.
+    CodeView view(explanation ? CodeView::Editable : CodeView::ReadOnly);
+    view.resize(explanation ? QSize(377, 177) : QSize(529, 233));
     view.show();
     QCoreApplication::processEvents();
     warmUp(view);
