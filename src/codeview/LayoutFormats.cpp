@@ -46,13 +46,13 @@ void LayoutFormats::ensureFormats(const QTextBlock &block) const
     const int start = position - int(added);
     const int end = start + block.length() - 1;
     QList<QTextLayout::FormatRange> ranges;
-    for (auto run = runs_.find(start); run != runs_.finish() && run->start < end; ++run) {
-        if (run->format < 0)
+    for (auto run = runs_.find(start); run != runs_.finish() && run.start() < end; ++run) {
+        if (run.format() < 0)
             continue;
-        const int from = std::max(run->start, start);
-        const int to = std::min(runs_.endOf(run), end);
+        const int from = std::max(run.start(), start);
+        const int to = std::min(run.end(), end);
         if (to > from)
-            ranges.append({from - start, to - from, formats_.at(run->format)});
+            ranges.append({from - start, to - from, formats_.at(run.format())});
     }
     if (!ranges.isEmpty())
         block.layout()->setFormats(ranges);

@@ -18,6 +18,7 @@ public:
     // costs a document memory for good, and hostile input may bring a new
     // one with every run: text in formats past this many is left plain.
     static constexpr size_t MaxFormats = 4096;
+    static_assert(MaxFormats <= TextFormats::Runs::MaxFormat + 1);
 
     // The text goes in at `at`; the caller makes that one edit.
     explicit FormattedTextSink(const QTextCursor &at);

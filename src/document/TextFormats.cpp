@@ -19,11 +19,11 @@ void TextFormats::applyTo(QTextDocument &document, int start, Placement placemen
         return;
     size_t applied = 0;
     for (auto run = runs.begin(); run != runs.finish() && applied < MaxAppliedRuns; ++run) {
-        if (run->format < 0)
+        if (run.format() < 0)
             continue;
-        cursor.setPosition(start + run->start);
-        cursor.setPosition(start + runs.endOf(run), QTextCursor::KeepAnchor);
-        cursor.setCharFormat(formats.at(run->format));
+        cursor.setPosition(start + run.start());
+        cursor.setPosition(start + run.end(), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(formats.at(run.format()));
         ++applied;
     }
 }
@@ -32,28 +32,73 @@ void TextFormats::Runs::add(int start, int length, int format)
 {
     if (length <= 0)
         return;
-    if (format < 0 && (m_runs.empty() || m_runs.back().format < 0))
+    const int last = m_runs.empty() ? -1 : int(m_runs.back() & FormatMask) - 1;
+    if (format < 0 && last < 0)
         return;
-    if (!m_runs.empty() && start == m_end && m_runs.back().format == format) {
+    if (!m_runs.empty() && start == m_end && last == format) {
         m_end += length;
         return;
     }
-    if (!m_runs.empty() && start > m_end && m_runs.back().format >= 0)
-        m_runs.push_back({m_end, -1});
-    m_runs.push_back({start, format});
+    if (!m_runs.empty() && start > m_end && last >= 0)
+        push(m_end, -1);
+    push(start, format);
     m_end = start + length;
 }
 
-int TextFormats::Runs::endOf(List::const_iterator run) const
+void TextFormats::Runs::push(int start, int format)
 {
-    return std::next(run) == m_runs.end() ? m_end : std::next(run)->start;
+    if (m_groups.empty() || m_runs.size() - m_groups.back().first >= GroupRuns
+        || quint32(start - m_groups.back().start) > MaxOffset)
+        m_groups.push_back({m_runs.size(), start});
+    m_runs.push_back(quint32(start - m_groups.back().start) << FormatBits | quint32(format + 1));
 }
 
-TextFormats::Runs::List::const_iterator TextFormats::Runs::find(int position) const
+size_t TextFormats::Runs::groupEnd(size_t group) const
+{
+    return group + 1 < m_groups.size() ? m_groups[group + 1].first : m_runs.size();
+}
+
+TextFormats::Runs::Iterator TextFormats::Runs::find(int position) const
 {
     if (position >= m_end)
-        return m_runs.end();
-    auto after = std::upper_bound(m_runs.begin(), m_runs.end(), position,
-                                  [](int at, const Run &run) { return at < run.start; });
-    return after == m_runs.begin() ? after : std::prev(after);
+        return finish();
+    auto group = std::upper_bound(m_groups.begin(), m_groups.end(), position,
+                                  [](int at, const Group &g) { return at < g.start; });
+    if (group == m_groups.begin())
+        return begin();
+    const size_t g = size_t(group - m_groups.begin()) - 1;
+    size_t low = m_groups[g].first;
+    size_t high = groupEnd(g);
+    // The last run of the group that starts at or before the position.
+    while (high - low > 1) {
+        const size_t middle = low + (high - low) / 2;
+        if (startOf(middle, g) <= position)
+            low = middle;
+        else
+            high = middle;
+    }
+    return Iterator(this, low, g);
+}
+
+TextFormats::Runs::Iterator::Iterator(const Runs *runs, size_t index, size_t group)
+    : m_runs(runs)
+    , m_index(index)
+    , m_group(group)
+{
+}
+
+int TextFormats::Runs::Iterator::end() const
+{
+    if (m_index + 1 == m_runs->m_runs.size())
+        return m_runs->m_end;
+    const size_t next = m_index + 1;
+    return m_runs->startOf(next, next == m_runs->groupEnd(m_group) ? m_group + 1 : m_group);
+}
+
+TextFormats::Runs::Iterator &TextFormats::Runs::Iterator::operator++()
+{
+    ++m_index;
+    if (m_index == m_runs->groupEnd(m_group))
+        ++m_group;
+    return *this;
 }
