@@ -45,7 +45,10 @@ void warmUp(CodeView &view)
     const QByteArray rich("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
                           "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par next}");
     const QByteArray plain("\xd7\xd4\xb6\xaf\r\n<meta>\r\n");
-    for (const QByteArray &bytes : {rich, plain}) {
+    // Scroll bars, which any longer file shows, are painted on threads of
+    // the toolkit's, started the first time, each with a stack of its own.
+    const QByteArray scrolling = QByteArray(300, 'x') + QByteArray(300, '\n');
+    for (const QByteArray &bytes : {rich, plain, scrolling}) {
         view.showSnippet(bytes);
         view.viewport()->repaint();
     }

@@ -22,9 +22,9 @@ std::vector<SummaryReporter::Figure> figures()
 {
     std::vector<SummaryReporter::Figure> list{
         {"rtf 1 MB: load / setPlainText of its text", {"rtf_1MB/load", {}},
-         {"rtf_1MB/setPlainText_floor", {}}, 2.0},
+         {"rtf_1MB/setPlainText_floor", {}}, 1.6},
         {"rtf 10 MB: load / setPlainText of its text", {"rtf_10MB/load", {}},
-         {"rtf_10MB/setPlainText_floor", {}}, 2.0},
+         {"rtf_10MB/setPlainText_floor", {}}, 1.3},
         {"gbk 10 MB: load / setPlainText of its text", {"gbk_10MB/load", {}},
          {"gbk_10MB/setPlainText_floor", {}}, 1.2},
         {"rtf 10 MB: load / unrtf --text", {"rtf_10MB/load", {}},

@@ -105,6 +105,9 @@ void PlainTextTest::piecesMakeTheWhole_data()
     QTest::newRow("mark before bad UTF-8") << QByteArray("\xef\xbb\xbf\xe4\xb8" "a\xd6\xd0\r\n\x80\xe4\xb8\xad");
     QTest::newRow("mark alone") << QByteArray("\xef\xbb\xbf");
     QTest::newRow("ASCII without blanks") << QByteArray("abcdefgh\r\n");
+    QTest::newRow("bytes of no code page") << QByteArray(300, '\xff');
+    // Longer than a piece looks ahead for a byte that ends a character.
+    QTest::newRow("GBK pairs alone") << "\xd6" + QByteArray("\xd6\xd0\xce\xc4\x81\x80").repeated(100) + "\r\n";
 }
 
 void PlainTextTest::piecesMakeTheWhole()
