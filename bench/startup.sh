@@ -131,7 +131,7 @@ count_instructions() {
         fi
         sleep 0.05
     done
-    callgrind_control --dump=mapped "$pid" >/dev/null
+    callgrind_control --dump=mapped "$pid" >/dev/null 2>&1
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     awk '/^(summary|totals):/ { print $2; exit }' "$scratch/callgrind.$pid.1" >>"$out"
