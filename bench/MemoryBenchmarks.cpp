@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -15,14 +16,14 @@ constexpr qsizetype MB = 1 << 20;
 
 // Each load runs in a fresh process of its own so that no figure carries
 // memory another load left behind.
-void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size)
+void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizetype size, bool explanation)
 {
     const QString path = files.path(kind, size);
     const QString probe = QCoreApplication::applicationDirPath() + QStringLiteral("/zendrilo_memory_probe");
     for (auto _ : state) {
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(probe, {path});
+        process.start(probe, explanation ? QStringList{path, QStringLiteral("explanation")} : QStringList{path});
         if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
             || process.exitCode() != 0) {
             state.SkipWithError("the memory probe failed");
@@ -42,14 +43,15 @@ void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizety
     }
 }
 
-void registerProbe(SampleFiles &files, const char *name, Kind kind, qsizetype size, int repetitions)
+void registerProbe(SampleFiles &files, const std::string &name, Kind kind, qsizetype size, int repetitions,
+                   bool explanation = false)
 {
-    benchmark::RegisterBenchmark(name, memoryProbe, std::ref(files), kind, size)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(repetitions)
-            ->ReportAggregatesOnly();
+    benchmark::RegisterBenchmark(name.c_str(), memoryProbe, std::ref(files), kind, size, explanation)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->ReportAggregatesOnly();
 }
 
 } // namespace
@@ -58,10 +60,28 @@ void registerMemoryBenchmarks(SampleFiles &files)
 {
     registerProbe(files, "memory/rtf_10MB", Kind::Rtf, 10 * MB, 3);
     registerProbe(files, "memory/rtf_10MB_text_as_plain", Kind::RtfTextAsGbk, 10 * MB, 3);
-    registerProbe(files, "memory/gbk_200MB", Kind::Gbk, 200 * MB, 1);
-    for (const auto &[name, kind] : {std::pair{"memory/one_line_500MB", Kind::OneLine},
-                                     std::pair{"memory/nul_500MB", Kind::Nul},
-                                     std::pair{"memory/line_breaks_500MB", Kind::LineBreaks},
-                                     std::pair{"memory/rtf_one_paragraph_500MB", Kind::RtfOneParagraph}})
-        registerProbe(files, name, kind, 500 * MB, 1);
+    // One at a time: the largest take gigabytes.
+    for (const MemoryShape &shape : memoryShapes()) {
+        registerProbe(files, "memory/" + shape.name, shape.kind, shape.size, 1);
+        registerProbe(files, "memory_explanation/" + shape.name, shape.kind, shape.size, 1, true);
+    }
+}
+
+const std::vector<MemoryShape> &memoryShapes()
+{
+    static const std::vector<MemoryShape> shapes = [] {
+        std::vector<MemoryShape> list{{"gbk_200MB", Kind::Gbk, 200 * MB}};
+        for (const auto &[name, kind] :
+             {std::pair{"one_line", Kind::OneLine}, std::pair{"nul", Kind::Nul},
+              std::pair{"line_breaks", Kind::LineBreaks}, std::pair{"rtf_one_paragraph", Kind::RtfOneParagraph}})
+            list.push_back({std::string(name) + "_500MB", kind, 500 * MB});
+        for (const auto &[name, kind] :
+             {std::pair{"rtf_dense_formats", Kind::RtfDenseFormats}, std::pair{"rtf_line_breaks", Kind::RtfLineBreaks},
+              std::pair{"line_separators", Kind::LineSeparators}}) {
+            for (const qsizetype size : {16 * MB, 100 * MB})
+                list.push_back({std::string(name) + "_" + std::to_string(size / MB) + "MB", kind, size});
+        }
+        return list;
+    }();
+    return shapes;
 }

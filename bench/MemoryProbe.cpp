@@ -5,7 +5,10 @@
 // includes the warm-up's, far smaller). Sizes in bytes, times in milliseconds, as
 // key=value pairs.
 //
-//   zendrilo_memory_probe FILE
+//   zendrilo_memory_probe FILE [explanation]
+//
+// With "explanation", in the explanation dialog's view, which puts the
+// formats into its document.
 
 #include "ProcessMemory.h"
 
@@ -42,7 +45,10 @@ void warmUp(CodeView &view)
     const QByteArray rich("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
                           "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par next}");
     const QByteArray plain("\xd7\xd4\xb6\xaf\r\n<meta>\r\n");
-    for (const QByteArray &bytes : {rich, plain}) {
+    // Scroll bars, which any longer file shows, are painted on threads of
+    // the toolkit's, started the first time, each with a stack of its own.
+    const QByteArray scrolling = QByteArray(300, 'x') + QByteArray(300, '\n');
+    for (const QByteArray &bytes : {rich, plain, scrolling}) {
         view.showSnippet(bytes);
         view.viewport()->repaint();
     }
@@ -54,15 +60,21 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The toolkit paints scroll bars, which any longer file shows, on
+    // threads that come and go with the drawing, each of which would get a
+    // heap arena reserving 128 MiB of address space, whatever the file.
+    mallopt(M_ARENA_MAX, 1);
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+    const bool explanation = argc == 3 && qstrcmp(argv[2], "explanation") == 0;
+    if (argc != 2 && !explanation) {
+        std::fprintf(stderr, "usage: %s FILE [explanation]\n", argv[0]);
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[1]);
 
-    CodeView view(CodeView::ReadOnly);
-    view.resize(529, 233);
+    // The sizes the main window and the explanation dialog give them.
+    CodeView view(explanation ? CodeView::Editable : CodeView::ReadOnly);
+    view.resize(explanation ? QSize(377, 177) : QSize(529, 233));
     view.show();
     QCoreApplication::processEvents();
     warmUp(view);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -31,9 +32,15 @@ Sample generate(SampleFiles::Kind kind, qsizetype size, SampleFiles &files)
 struct Shape
 {
     QByteArray head;
-    QByteArray piece;
+    QByteArray piece; // made of units, which are written whole
     QByteArray tail;
+    qsizetype unit = 1;
 };
+
+Shape repeated(QByteArray head, QByteArrayView unit, QByteArray tail)
+{
+    return Shape{std::move(head), unit.toByteArray().repeated((1 << 20) / unit.size()), std::move(tail), unit.size()};
+}
 
 std::optional<Shape> shapeOf(SampleFiles::Kind kind)
 {
@@ -46,6 +53,12 @@ std::optional<Shape> shapeOf(SampleFiles::Kind kind)
         return Shape{{}, QByteArray(1 << 20, '\n'), {}};
     case SampleFiles::Kind::RtfOneParagraph:
         return Shape{"{\\rtf1 ", QByteArray(1 << 20, 'x'), "}"};
+    case SampleFiles::Kind::RtfDenseFormats:
+        return repeated("{\\rtf1 ", "{\\b a}b", "}");
+    case SampleFiles::Kind::RtfLineBreaks:
+        return repeated("{\\rtf1 ", "\\line ", "}");
+    case SampleFiles::Kind::LineSeparators:
+        return repeated({}, "\xe2\x80\xa8", {});
     default:
         return std::nullopt;
     }
@@ -57,11 +70,20 @@ bool writeShape(QFile &file, const Shape &shape, qsizetype size)
     const auto write = [&file](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
     if (!write(shape.head))
         return false;
-    for (qsizetype left = size - shape.head.size() - shape.tail.size(); left > 0; left -= shape.piece.size()) {
+    qsizetype left = size - shape.head.size() - shape.tail.size();
+    left -= left % shape.unit;
+    for (; left > 0; left -= shape.piece.size()) {
         if (!write(QByteArrayView(shape.piece).first(std::min(left, shape.piece.size()))))
             return false;
     }
     return write(shape.tail);
+}
+
+bool isRichText(SampleFiles::Kind kind)
+{
+    using Kind = SampleFiles::Kind;
+    return kind == Kind::Rtf || kind == Kind::RtfOneParagraph || kind == Kind::RtfDenseFormats
+        || kind == Kind::RtfLineBreaks;
 }
 
 } // namespace
@@ -76,10 +98,8 @@ const Sample &SampleFiles::sample(Kind kind, qsizetype size)
 
 QString SampleFiles::path(Kind kind, qsizetype size)
 {
-    const QString path = dir_.filePath(QStringLiteral("%1-%2.%3")
-                                               .arg(int(kind))
-                                               .arg(size)
-                                               .arg(kind == Kind::Rtf || kind == Kind::RtfOneParagraph ? u"hlp" : u"nls"));
+    const QString path =
+        dir_.filePath(QStringLiteral("%1-%2.%3").arg(int(kind)).arg(size).arg(isRichText(kind) ? u"hlp" : u"nls"));
     if (QFile::exists(path))
         return path;
     QFile file(path);

@@ -22,6 +22,9 @@ public:
         Nul,
         LineBreaks,
         RtfOneParagraph,
+        RtfDenseFormats, // a change of format at every character
+        RtfLineBreaks,   // \\line alone
+        LineSeparators,  // U+2028 alone, in UTF-8
     };
 
     const Sample &sample(Kind kind, qsizetype size);

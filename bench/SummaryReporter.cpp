@@ -53,21 +53,29 @@ void SummaryReporter::Finalize()
     ConsoleReporter::Finalize();
     std::ostream &out = GetOutputStream();
     char line[256];
-    std::snprintf(line, sizeof line, "\n%-58s %12s %12s %7s %7s\n", "Figure: ours / floor or peer (medians)",
-                  "ours", "base", "ratio", "goal");
-    out << line << std::string(100, '-') << '\n';
+    std::snprintf(line, sizeof line, "\n%-72s %12s %12s %7s %7s\n", "Figure: ours / floor or peer (medians)", "ours",
+                  "base", "ratio", "goal");
+    out << line << std::string(114, '-') << '\n';
     for (const Figure &figure : figures_) {
         const std::optional<double> ours = value(figure.ours);
+        if (ours && figure.base.benchmark.empty()) {
+            const double ms = *ours * 1e3;
+            std::snprintf(line, sizeof line, "%-72s %12s %12s %7.0f <=%5.0f %s\n", figure.label.c_str(),
+                          format(figure.ours, *ours).c_str(), "-", ms, figure.goal,
+                          ms <= figure.goal ? "met" : "MISSED");
+            out << line;
+            continue;
+        }
         const std::optional<double> base = value(figure.base);
         if (!ours || !base || *base <= 0) {
-            std::snprintf(line, sizeof line, "%-58s %s\n", figure.label.c_str(), "not measured");
+            std::snprintf(line, sizeof line, "%-72s %s\n", figure.label.c_str(), "not measured");
             out << line;
             continue;
         }
         const double ratio = *ours / *base;
-        std::snprintf(line, sizeof line, "%-58s %12s %12s %7.2f <=%5.2f %s\n", figure.label.c_str(),
-                      format(figure.ours, *ours).c_str(), format(figure.base, *base).c_str(), ratio,
-                      figure.goal, ratio <= figure.goal ? "met" : "MISSED");
+        std::snprintf(line, sizeof line, "%-72s %12s %12s %7.2f <=%5.2f %s\n", figure.label.c_str(),
+                      format(figure.ours, *ours).c_str(), format(figure.base, *base).c_str(), ratio, figure.goal,
+                      ratio <= figure.goal ? "met" : "MISSED");
         out << line;
     }
     out.flush();

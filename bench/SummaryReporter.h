@@ -22,8 +22,8 @@ public:
     {
         std::string label;
         Measure ours;
-        Measure base;
-        double goal; // the highest ratio that meets it
+        Measure base; // none where the goal is a time in milliseconds
+        double goal;  // the highest ratio, or time, that meets it
     };
 
     SummaryReporter(std::vector<Figure> figures, OutputOptions options);

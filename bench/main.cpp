@@ -21,32 +21,43 @@ constexpr double MemoryPerByte = SnippetFile::MemoryPerByte;
 std::vector<SummaryReporter::Figure> figures()
 {
     std::vector<SummaryReporter::Figure> list{
-        {"rtf 1 MB: load / setPlainText of its text", {"rtf_1MB/load", {}},
-         {"rtf_1MB/setPlainText_floor", {}}, 2.0},
-        {"rtf 10 MB: load / setPlainText of its text", {"rtf_10MB/load", {}},
-         {"rtf_10MB/setPlainText_floor", {}}, 2.0},
-        {"gbk 10 MB: load / setPlainText of its text", {"gbk_10MB/load", {}},
-         {"gbk_10MB/setPlainText_floor", {}}, 1.2},
-        {"rtf 10 MB: load / unrtf --text", {"rtf_10MB/load", {}},
-         {"rtf_10MB/unrtf_text_peer", {}}, 1.0},
+        {"rtf 1 MB: load / setPlainText of its text", {"rtf_1MB/load", {}}, {"rtf_1MB/setPlainText_floor", {}}, 1.6},
+        {"rtf 10 MB: load / setPlainText of its text", {"rtf_10MB/load", {}}, {"rtf_10MB/setPlainText_floor", {}}, 1.3},
+        {"gbk 10 MB: load / setPlainText of its text", {"gbk_10MB/load", {}}, {"gbk_10MB/setPlainText_floor", {}}, 1.2},
+        {"rtf 10 MB: load / unrtf --text", {"rtf_10MB/load", {}}, {"rtf_10MB/unrtf_text_peer", {}}, 1.0},
         {"firstLine: gbk 10 MB / gbk 1 KB", {"firstLine/gbk_10MB", {}}, {"firstLine/gbk_1KB", {}}, 2.0},
         {"firstLine: rtf 10 MB / rtf 1 KB", {"firstLine/rtf_10MB", {}}, {"firstLine/rtf_1KB", {}}, 2.0},
-        {"memory shown: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "shown_rss"},
-         {"memory/rtf_10MB_text_as_plain", "shown_rss"}, 3.0},
-        {"memory scrolled to the end: rtf 10 MB / its text as plain", {"memory/rtf_10MB", "settled_rss"},
-         {"memory/rtf_10MB_text_as_plain", "settled_rss"}, 3.0},
-        {"peak growth until shown: gbk 200 MB / file size", {"memory/gbk_200MB", "shown_peak"},
-         {"memory/gbk_200MB", "file"}, MemoryPerByte},
-        {"peak growth, scrolled to the end: gbk 200 MB / file size", {"memory/gbk_200MB", "peak"},
-         {"memory/gbk_200MB", "file"}, MemoryPerByte},
+        {"memory shown: rtf 10 MB / its text as plain",
+         {"memory/rtf_10MB", "shown_rss"},
+         {"memory/rtf_10MB_text_as_plain", "shown_rss"},
+         3.0},
+        {"memory scrolled to the end: rtf 10 MB / its text as plain",
+         {"memory/rtf_10MB", "settled_rss"},
+         {"memory/rtf_10MB_text_as_plain", "settled_rss"},
+         3.0},
+        {"peak growth until shown: gbk 200 MB / file size",
+         {"memory/gbk_200MB", "shown_peak"},
+         {"memory/gbk_200MB", "file"},
+         MemoryPerByte},
     };
-    // The shapes that cost the most per byte, in memory and in address space.
-    for (const char *shape : {"one_line_500MB", "nul_500MB", "line_breaks_500MB", "rtf_one_paragraph_500MB"}) {
-        const std::string benchmark = std::string("memory/") + shape;
-        list.push_back({"peak growth, scrolled to the end: " + std::string(shape) + " / file size",
-                        {benchmark, "peak"}, {benchmark, "file"}, MemoryPerByte});
-        list.push_back({"peak address space growth: " + std::string(shape) + " / file size",
-                        {benchmark, "peak_mapped"}, {benchmark, "file"}, MemoryPerByte});
+    // Every shape that costs a load the most per byte, in memory and in
+    // address space, in both views; and how long the 16 MB ones take to
+    // show.
+    for (const MemoryShape &shape : memoryShapes()) {
+        for (const char *view : {"memory/", "memory_explanation/"}) {
+            const std::string benchmark = view + shape.name;
+            const std::string where = view == std::string("memory/") ? "" : " (explanation)";
+            list.push_back({"peak growth" + where + ": " + shape.name + " / file size",
+                            {benchmark, "peak"},
+                            {benchmark, "file"},
+                            MemoryPerByte});
+            list.push_back({"peak address space" + where + ": " + shape.name + " / file size",
+                            {benchmark, "peak_mapped"},
+                            {benchmark, "file"},
+                            MemoryPerByte});
+            if (shape.size == 16 << 20)
+                list.push_back({"time to show" + where + ": " + shape.name + " (ms)", {benchmark, {}}, {}, 1000});
+        }
     }
     return list;
 }

@@ -23,7 +23,7 @@ case "${1:-}" in
     packages+=(debhelper dpkg-dev)
     ;;
 --bench)
-    packages+=(libbenchmark-dev unrtf xvfb xdotool x11-utils dbus-daemon)
+    packages+=(libbenchmark-dev unrtf xvfb xdotool x11-utils dbus-daemon valgrind)
     ;;
 esac
 

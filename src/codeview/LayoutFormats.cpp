@@ -45,14 +45,14 @@ void LayoutFormats::ensureFormats(const QTextBlock &block) const
         std::upper_bound(m_continuations.begin(), m_continuations.end(), position) - m_continuations.begin();
     const int start = position - int(added);
     const int end = start + block.length() - 1;
-    auto run = std::upper_bound(m_runs.begin(), m_runs.end(), start,
-                                [](int at, const TextFormats::Run &r) { return at < r.start + r.length; });
     QList<QTextLayout::FormatRange> ranges;
-    for (; run != m_runs.end() && run->start < end; ++run) {
-        const int from = std::max(run->start, start);
-        const int to = std::min(run->start + run->length, end);
+    for (auto run = m_runs.find(start); run != m_runs.finish() && run.start() < end; ++run) {
+        if (run.format() < 0)
+            continue;
+        const int from = std::max(run.start(), start);
+        const int to = std::min(run.end(), end);
         if (to > from)
-            ranges.append({from - start, to - from, m_formats.at(run->format)});
+            ranges.append({from - start, to - from, m_formats.at(run.format())});
     }
     if (!ranges.isEmpty())
         block.layout()->setFormats(ranges);

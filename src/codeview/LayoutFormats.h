@@ -34,7 +34,7 @@ public:
 private:
     static void alignLines(const QTextBlock &block);
 
-    std::vector<TextFormats::Run> m_runs;
+    TextFormats::Runs m_runs;
     QList<QTextCharFormat> m_formats;
     std::vector<int> m_continuations;
 };

@@ -42,6 +42,7 @@ constexpr qsizetype PieceLength = qsizetype(1) << 16;
 
 FormattedTextSink::FormattedTextSink(const QTextCursor &at)
     : m_cursor(at)
+    , m_start(at.position())
 {
     m_pending.reserve(PieceLength + 1);
 }
@@ -51,17 +52,11 @@ void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
     const int start = m_inserted + int(m_pending.size());
     const int length = int(text.size());
     m_pending += text;
+    m_budget.add(length);
     if (m_pending.size() >= PieceLength)
         insertPending();
 
-    const int index = formatIndex(format);
-    if (index < 0)
-        return;
-    std::vector<TextFormats::Run> &runs = m_result.runs;
-    if (!runs.empty() && runs.back().format == index && runs.back().start + runs.back().length == start)
-        runs.back().length += length;
-    else
-        runs.push_back({start, length, index});
+    m_result.runs.add(start, length, formatIndex(format));
 }
 
 void FormattedTextSink::insertPending()
@@ -110,10 +105,14 @@ size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) co
 
 void FormattedTextSink::endParagraph(Qt::Alignment alignment)
 {
+    startOnAlignment(alignment);
     if (!m_budget.startsParagraph()) {
+        m_sharedEnd = m_inserted + int(m_pending.size());
+        m_sharedAlignment = alignment;
         m_pending += QChar::LineSeparator;
         return;
     }
+    m_sharedEnd = -1;
     align(alignment);
     m_pending += QChar::ParagraphSeparator;
     ++m_paragraph;
@@ -121,8 +120,29 @@ void FormattedTextSink::endParagraph(Qt::Alignment alignment)
 
 void FormattedTextSink::finish(Qt::Alignment alignment)
 {
+    startOnAlignment(alignment);
     insertPending();
     align(alignment);
+}
+
+// A paragraph that shares with the ones before it but is aligned another
+// way takes the line end before it for a paragraph end of its own.
+void FormattedTextSink::startOnAlignment(Qt::Alignment alignment)
+{
+    if (m_sharedEnd < 0 || alignment == m_sharedAlignment)
+        return;
+    align(m_sharedAlignment);
+    ++m_paragraph;
+    m_budget.paragraphStarted();
+    if (m_sharedEnd >= m_inserted) {
+        m_pending[m_sharedEnd - m_inserted] = QChar::ParagraphSeparator;
+    } else {
+        QTextCursor end(m_cursor);
+        end.setPosition(m_start + m_sharedEnd);
+        end.setPosition(m_start + m_sharedEnd + 1, QTextCursor::KeepAnchor);
+        end.insertBlock(QTextBlockFormat(), end.charFormat());
+    }
+    m_sharedEnd = -1;
 }
 
 void FormattedTextSink::align(Qt::Alignment alignment)

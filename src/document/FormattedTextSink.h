@@ -18,6 +18,7 @@ public:
     // costs a document memory for good, and hostile input may bring a new
     // one with every run: text in formats past this many is left plain.
     static constexpr size_t MaxFormats = 4096;
+    static_assert(MaxFormats <= TextFormats::Runs::MaxFormat + 1);
 
     // The text goes in at `at`; the caller makes that one edit.
     explicit FormattedTextSink(const QTextCursor &at);
@@ -33,8 +34,10 @@ private:
     int formatIndex(const RtfTextFormat &format);
     int lookUp(const RtfTextFormat &format);
     void align(Qt::Alignment alignment);
+    void startOnAlignment(Qt::Alignment alignment);
 
     QTextCursor m_cursor;
+    int m_start;        // where the text goes in the document
     QString m_pending;  // not in the document yet
     int m_inserted = 0; // characters put into the document
     TextFormats m_result;
@@ -49,4 +52,9 @@ private:
     int m_lastIndex = -1;       // which has none
     ParagraphBudget m_budget;
     int m_paragraph = 0; // of the document, which counts shared ones once
+    // The line separator that ended the last paragraph, where it shares
+    // the document's paragraph with the next, and that paragraph's
+    // alignment.
+    int m_sharedEnd = -1;
+    Qt::Alignment m_sharedAlignment;
 };

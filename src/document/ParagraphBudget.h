@@ -2,25 +2,51 @@
 
 #include <QtGlobal>
 
-// Each paragraph costs a document about a hundred bytes for good. Past
-// OwnParagraphs line ends, only every SharedBy-th one starts a paragraph;
-// the others become line separators, which show and copy the same. Rich and
+// Each paragraph costs a document a block for good, and a layout of about
+// 300 bytes once shown, so lines share paragraphs by size: past the first
+// OwnParagraphs line ends, which keep a paragraph each so that the first
+// screen shows as quickly as ever, a line end starts a paragraph only once
+// the one it ends holds GroupLength characters or GroupLines lines. The
+// others become line separators, which show and copy the same. Rich and
 // plain text keep to the same budget, counted as their lines come.
 class ParagraphBudget
 {
 public:
-    static constexpr qsizetype OwnParagraphs = qsizetype(1) << 16;
-    static constexpr qsizetype SharedBy = 64;
+    static constexpr qsizetype OwnParagraphs = 1024;
+    static constexpr qsizetype GroupLength = 2048;
+    static constexpr qsizetype GroupLines = 1024;
 
-    // The most paragraphs a text of `lineEnds` line ends gets.
-    static constexpr qsizetype maxParagraphs(qsizetype lineEnds)
+    // The most paragraphs a text of `characters` characters, `lineEnds` of
+    // them line ends, gets from the budget.
+    static constexpr qsizetype maxParagraphs(qsizetype lineEnds, qsizetype characters)
     {
-        return lineEnds <= OwnParagraphs ? lineEnds + 1 : OwnParagraphs + (lineEnds - OwnParagraphs) / SharedBy + 1;
+        return lineEnds <= OwnParagraphs ? lineEnds + 1
+                                         : OwnParagraphs + characters / GroupLength + lineEnds / GroupLines + 1;
     }
 
+    // Text of `characters` characters joins the paragraph.
+    void add(qsizetype characters) { m_characters += characters; }
+
     // Whether the next line end starts a paragraph.
-    bool startsParagraph() { return ++m_lineEnds <= OwnParagraphs || m_lineEnds % SharedBy == 0; }
+    bool startsParagraph()
+    {
+        ++m_lineEnds;
+        ++m_characters;
+        if (m_lineEnds > OwnParagraphs && m_characters < GroupLength && ++m_lines < GroupLines)
+            return false;
+        paragraphStarted();
+        return true;
+    }
+
+    // A paragraph starts for another reason, and the counts start afresh.
+    void paragraphStarted()
+    {
+        m_characters = 0;
+        m_lines = 0;
+    }
 
 private:
     qsizetype m_lineEnds = 0;
+    qsizetype m_characters = 0; // in the paragraph so far
+    qsizetype m_lines = 0;
 };

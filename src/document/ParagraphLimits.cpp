@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -29,24 +30,38 @@ std::vector<Split> splitsOf(const QTextBlock &block)
     const int position = block.position();
     const int length = block.length() - 1;
     int start = 0;
-    while (length - start > ParagraphLimits::MaxLength) {
-        const int limit = start + ParagraphLimits::MaxLength;
-        // Only the second half is searched, so that each split costs its own
-        // length at most.
-        const int half = start + ParagraphLimits::MaxLength / 2;
-        reader.setPosition(position + half);
+    while (start < length) {
+        const int limit = std::min(start + ParagraphLimits::MaxLength, length);
+        reader.setPosition(position + start);
         reader.setPosition(position + limit, QTextCursor::KeepAnchor);
         const QString window = reader.selectedText();
-        const qsizetype separator = window.lastIndexOf(QChar::LineSeparator);
+        // Too many lines: parted after the last one allowed.
+        qsizetype separator = -1;
+        for (int lines = 0; lines < ParagraphLimits::MaxLines; ++lines) {
+            separator = window.indexOf(QChar::LineSeparator, separator + 1);
+            if (separator < 0)
+                break;
+        }
         if (separator >= 0) {
-            splits.push_back({half + int(separator), true});
-            start = half + int(separator) + 1;
+            splits.push_back({start + int(separator), true});
+            start += int(separator) + 1;
+            continue;
+        }
+        if (limit == length)
+            break;
+        // Only the second half is searched, so that each split costs its own
+        // length at most.
+        const qsizetype half = ParagraphLimits::MaxLength / 2;
+        separator = window.lastIndexOf(QChar::LineSeparator);
+        if (separator >= half) {
+            splits.push_back({start + int(separator), true});
+            start += int(separator) + 1;
             continue;
         }
         int at = limit;
         for (int i = int(window.size()) - 1; i > int(window.size()) - BlankReach; --i) {
             if (window.at(i) == u' ' || window.at(i) == u'\t') {
-                at = half + i + 1;
+                at = start + i + 1;
                 break;
             }
         }
@@ -60,18 +75,20 @@ std::vector<Split> splitsOf(const QTextBlock &block)
 
 } // namespace
 
-void ParagraphLimits::groupLines(QString &text)
+void ParagraphLimits::groupLines(QString &text, ParagraphBudget &budget)
 {
-    // Most files stay within the budget; they are left as they are.
-    const qsizetype lineEnds = text.count(u'\n');
-    if (lineEnds <= ParagraphBudget::OwnParagraphs)
-        return;
-    ParagraphBudget budget;
     char16_t *const data = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (data[i] == u'\n' && !budget.startsParagraph())
+    const qsizetype size = text.size();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] != u'\n')
+            continue;
+        budget.add(i - lineStart);
+        lineStart = i + 1;
+        if (!budget.startsParagraph())
             data[i] = QChar::LineSeparator;
     }
+    budget.add(size - lineStart);
 }
 
 std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document)
@@ -79,19 +96,26 @@ std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document)
     std::vector<int> continuations;
     QTextCursor cursor(&document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.length() - 1 <= MaxLength)
+        // Too short to hold too many lines.
+        if (block.length() - 1 <= std::min(MaxLength, MaxLines))
             continue;
         const std::vector<Split> splits = splitsOf(block);
+        if (splits.empty())
+            continue;
         const int position = block.position();
         const QTextBlockFormat format = block.blockFormat();
         QTextBlockFormat continuing = format;
         continuing.setProperty(ContinuesProperty, true);
         // From the end, so that the positions before stay valid.
         for (auto split = splits.rbegin(); split != splits.rend(); ++split) {
+            // The separator goes as exactly one character: deleting the one
+            // after the cursor would lay out the rest of the paragraph each
+            // time to find where the character ends.
             cursor.setPosition(position + split->at);
+            const QTextCharFormat charFormat = cursor.charFormat();
             if (split->lineBreak)
-                cursor.deleteChar();
-            cursor.insertBlock(split->lineBreak ? format : continuing, cursor.charFormat());
+                cursor.setPosition(position + split->at + 1, QTextCursor::KeepAnchor);
+            cursor.insertBlock(split->lineBreak ? format : continuing, charFormat);
         }
         block = document.findBlock(position);
         for (size_t part = 0; part < splits.size(); ++part) {

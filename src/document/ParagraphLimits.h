@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+class ParagraphBudget;
 class QTextBlock;
 class QTextDocument;
 
@@ -13,14 +14,18 @@ class QTextDocument;
 namespace ParagraphLimits {
 
 inline constexpr int MaxLength = 16384;
+// Each line of a paragraph costs its layout too.
+inline constexpr int MaxLines = 1024;
 
-// Lines share paragraphs as ParagraphBudget has it, parted by line
-// separators. `text` has its lines parted by '\n'.
-void groupLines(QString &text);
+// Lines share paragraphs as `budget` has it, parted by line separators.
+// `text` has its lines parted by '\n'; it may be a piece of a text, the
+// pieces coming in order with the same budget.
+void groupLines(QString &text, ParagraphBudget &budget);
 
-// Shows each paragraph longer than MaxLength as several: parted at a
-// line separator where it has one, else marked as continuing the one
-// before. Gives the positions of the paragraphs so marked, in order.
+// Shows each paragraph longer than MaxLength or of more than MaxLines lines
+// as several: parted at a line separator where it has one, else marked as
+// continuing the one before. Gives the positions of the paragraphs so
+// marked, in order.
 std::vector<int> splitLongParagraphs(QTextDocument &document);
 
 bool continues(const QTextBlock &block);

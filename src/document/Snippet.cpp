@@ -1,22 +1,24 @@
 #include "document/Snippet.h"
 
+#include "document/ParagraphBudget.h"
 #include "document/ParagraphLimits.h"
 #include "document/RichText.h"
 #include "text/PlainText.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
-#include <utility>
 
 namespace {
 
-QString plainText(QByteArrayView bytes)
+// Plain text goes into the document in pieces of about this many bytes.
+constexpr qsizetype PieceBytes = qsizetype(1) << 20;
+
+// CR LF and a lone CR end lines as LF does; one pass, in place.
+void endLinesWithLf(QString &text)
 {
-    QString text = PlainText::decode(bytes);
-    // CR LF and a lone CR end lines as LF does; one pass, in place.
     qsizetype from = text.indexOf(u'\r');
     if (from < 0)
-        return text;
+        return;
     char16_t *const data = reinterpret_cast<char16_t *>(text.data());
     const qsizetype size = text.size();
     qsizetype to = from;
@@ -30,7 +32,6 @@ QString plainText(QByteArrayView bytes)
             ++from;
     }
     text.truncate(to);
-    return text;
 }
 
 // Exactly the one character: deleting the character after the cursor would
@@ -58,10 +59,15 @@ LoadedSnippet buildSnippet(QByteArray bytes, QTextDocument &document, TextFormat
         removeStandIn(edit);
         snippet.continuations = ParagraphLimits::splitLongParagraphs(document);
     } else {
-        QString text = plainText(std::exchange(bytes, {}));
-        ParagraphLimits::groupLines(text);
-        // The document holds its own copy; this one goes at once.
-        edit.insertText(std::exchange(text, {}));
+        // The document holds its own copy, a piece at a time, so the text
+        // is never held whole twice.
+        ParagraphBudget budget;
+        PlainText::decodeInPieces(bytes, PieceBytes, [&](QString piece) {
+            endLinesWithLf(piece);
+            ParagraphLimits::groupLines(piece, budget);
+            edit.insertText(piece);
+        });
+        bytes = QByteArray();
         removeStandIn(edit);
         snippet.continuations = ParagraphLimits::splitLongParagraphs(document);
     }

@@ -13,7 +13,7 @@ struct SnippetFile
     // share per byte and what the paragraphs of their own and the shown
     // screen take in any file. The memory benchmark shows where loads
     // stand. A file that needs more than the process can get is refused.
-    static constexpr qint64 MemoryPerByte = 12;
+    static constexpr qint64 MemoryPerByte = 4;
     static constexpr qint64 memoryForLoad(qint64 bytes) { return MemoryPerByte * bytes + (qint64(64) << 20); }
 
     QByteArray bytes;

@@ -3,6 +3,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <iterator>
 
 void TextFormats::applyTo(QTextDocument &document, int start, Placement placement) const
 {
@@ -13,11 +15,90 @@ void TextFormats::applyTo(QTextDocument &document, int start, Placement placemen
         format.setAlignment(paragraph.alignment);
         QTextCursor(document.findBlockByNumber(firstParagraph + paragraph.paragraph)).setBlockFormat(format);
     }
-    if (placement == WithCharacterFormats) {
-        for (const Run &run : runs) {
-            cursor.setPosition(start + run.start);
-            cursor.setPosition(start + run.start + run.length, QTextCursor::KeepAnchor);
-            cursor.setCharFormat(formats.at(run.format));
-        }
+    if (placement == WithoutCharacterFormats)
+        return;
+    size_t applied = 0;
+    for (auto run = runs.begin(); run != runs.finish() && applied < MaxAppliedRuns; ++run) {
+        if (run.format() < 0)
+            continue;
+        cursor.setPosition(start + run.start());
+        cursor.setPosition(start + run.end(), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(formats.at(run.format()));
+        ++applied;
     }
+}
+
+void TextFormats::Runs::add(int start, int length, int format)
+{
+    if (length <= 0)
+        return;
+    const int last = m_runs.empty() ? -1 : int(m_runs.back() & FormatMask) - 1;
+    if (format < 0 && last < 0)
+        return;
+    if (!m_runs.empty() && start == m_end && last == format) {
+        m_end += length;
+        return;
+    }
+    if (!m_runs.empty() && start > m_end && last >= 0)
+        push(m_end, -1);
+    push(start, format);
+    m_end = start + length;
+}
+
+void TextFormats::Runs::push(int start, int format)
+{
+    if (m_groups.empty() || m_runs.size() - m_groups.back().first >= GroupRuns
+        || quint32(start - m_groups.back().start) > MaxOffset)
+        m_groups.push_back({m_runs.size(), start});
+    m_runs.push_back(quint32(start - m_groups.back().start) << FormatBits | quint32(format + 1));
+}
+
+size_t TextFormats::Runs::groupEnd(size_t group) const
+{
+    return group + 1 < m_groups.size() ? m_groups[group + 1].first : m_runs.size();
+}
+
+TextFormats::Runs::Iterator TextFormats::Runs::find(int position) const
+{
+    if (position >= m_end)
+        return finish();
+    auto group = std::upper_bound(m_groups.begin(), m_groups.end(), position,
+                                  [](int at, const Group &g) { return at < g.start; });
+    if (group == m_groups.begin())
+        return begin();
+    const size_t g = size_t(group - m_groups.begin()) - 1;
+    size_t low = m_groups[g].first;
+    size_t high = groupEnd(g);
+    // The last run of the group that starts at or before the position.
+    while (high - low > 1) {
+        const size_t middle = low + (high - low) / 2;
+        if (startOf(middle, g) <= position)
+            low = middle;
+        else
+            high = middle;
+    }
+    return Iterator(this, low, g);
+}
+
+TextFormats::Runs::Iterator::Iterator(const Runs *runs, size_t index, size_t group)
+    : m_runs(runs)
+    , m_index(index)
+    , m_group(group)
+{
+}
+
+int TextFormats::Runs::Iterator::end() const
+{
+    if (m_index + 1 == m_runs->m_runs.size())
+        return m_runs->m_end;
+    const size_t next = m_index + 1;
+    return m_runs->startOf(next, next == m_runs->groupEnd(m_group) ? m_group + 1 : m_group);
+}
+
+TextFormats::Runs::Iterator &TextFormats::Runs::Iterator::operator++()
+{
+    ++m_index;
+    if (m_index == m_runs->groupEnd(m_group))
+        ++m_group;
+    return *this;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QTextCharFormat>
 #include <qnamespace.h>
+#include <deque>
 #include <vector>
 
 class QTextDocument;
@@ -12,14 +13,69 @@ class QTextDocument;
 // without the document splitting its text at every change of format.
 struct TextFormats
 {
-    // A stretch of the text in `formats[format]`. Positions count from the
-    // start of the text and are ints, as a document's are: a hostile file
-    // may bring a run per character.
-    struct Run
+    // Runs of text in one format, in order and touching: each says where
+    // it starts and its index in `formats`, or -1 for plain text, and goes
+    // on to the start of the next, the last one to end(). Text outside them
+    // is plain. Positions count from the start of the text and are ints, as
+    // a document's are. A hostile file may bring a run per character, so a
+    // run takes four bytes, kept as its distance from the start of a group
+    // of runs, and the list grows a chunk at a time, never copied whole.
+    class Runs
     {
-        int start;
-        int length;
-        int format;
+    public:
+        class Iterator
+        {
+        public:
+            int start() const { return m_runs->startOf(m_index, m_group); }
+            int format() const { return int(m_runs->m_runs[m_index] & FormatMask) - 1; }
+            // Where the next run starts, or the end of the last.
+            int end() const;
+            Iterator &operator++();
+            bool operator==(const Iterator &other) const { return m_index == other.m_index; }
+
+        private:
+            friend class Runs;
+            Iterator(const Runs *runs, size_t index, size_t group);
+            const Runs *m_runs;
+            size_t m_index;
+            size_t m_group;
+        };
+
+        static constexpr int MaxFormat = 8190;
+
+        // Text from `start` on for `length` characters, after all so far;
+        // `format` at most MaxFormat.
+        void add(int start, int length, int format);
+
+        bool empty() const { return m_runs.empty(); }
+        int end() const { return m_end; }
+        Iterator begin() const { return Iterator(this, 0, 0); }
+        Iterator finish() const { return Iterator(this, m_runs.size(), m_groups.size()); }
+        // The run that holds `position`, or the first one after it.
+        Iterator find(int position) const;
+
+    private:
+        static constexpr int FormatBits = 13;
+        static constexpr quint32 FormatMask = (quint32(1) << FormatBits) - 1;
+        static constexpr quint32 MaxOffset = (quint32(1) << (32 - FormatBits)) - 1;
+        static constexpr size_t GroupRuns = 4096;
+
+        struct Group
+        {
+            size_t first; // index of its first run
+            int start;
+        };
+
+        int startOf(size_t index, size_t group) const
+        {
+            return m_groups[group].start + int(m_runs[index] >> FormatBits);
+        }
+        size_t groupEnd(size_t group) const;
+        void push(int start, int format);
+
+        std::deque<quint32> m_runs;
+        std::vector<Group> m_groups;
+        int m_end = 0;
     };
 
     struct Alignment
@@ -31,14 +87,17 @@ struct TextFormats
     enum Placement { WithCharacterFormats, WithoutCharacterFormats };
 
     QList<QTextCharFormat> formats;
-    // In order and apart; text outside every run is plain.
-    std::vector<Run> runs;
+    Runs runs;
     // Only those paragraphs whose alignment is not the default; the one
     // the text starts in is 0.
     std::vector<Alignment> alignments;
 
+    // A document splits its text at every change of format, each piece
+    // costing it for good: the runs past this many are shown plain.
+    static constexpr size_t MaxAppliedRuns = size_t(1) << 16;
+
     // Gives the document that holds the text from `start` on the paragraph
-    // alignments, and the character formats unless the caller shows them
-    // another way.
+    // alignments, and the character formats of the first MaxAppliedRuns
+    // runs unless the caller shows them another way.
     void applyTo(QTextDocument &document, int start, Placement placement) const;
 };

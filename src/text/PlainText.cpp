@@ -2,6 +2,7 @@
 
 #include "text/CodePage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -83,4 +84,67 @@ QString PlainText::decode(QByteArrayView bytes)
     if (isUtf8(bytes))
         return QString::fromUtf8(bytes);
     return CodePage::decode(bytes, CodePage::Gbk);
+}
+
+namespace {
+
+// How far past its size a piece of code page 936 looks for a byte that
+// ends a character whatever came before.
+constexpr qsizetype GbkReach = 256;
+
+// From `at` on, the first place where a piece of code page 936 that starts
+// at `from` may end: after a byte that no pair ends with (below 0x40, 0x7F,
+// 0xFF) or after an ASCII byte that follows one, which no lead byte does;
+// never after a CR, which LF may follow. Text without such bytes is walked
+// a pair at a time from the piece's start, as the decoder walks it.
+qsizetype gbkCut(QByteArrayView bytes, qsizetype from, qsizetype at)
+{
+    const auto byteAt = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const qsizetype reach = std::min(at + GbkReach, bytes.size());
+    for (qsizetype i = at; i < reach; ++i) {
+        const unsigned char byte = byteAt(i);
+        const bool alone =
+            byte < 0x40 || byte == 0x7F || byte == 0xFF || (byte < 0x80 && i > 0 && byteAt(i - 1) < 0x80);
+        if (alone && byte != '\r')
+            return i + 1;
+    }
+    if (reach == bytes.size())
+        return bytes.size();
+    qsizetype i = from;
+    while (i < at)
+        i += i + 1 < bytes.size() && CodePage::gbkPair(byteAt(i), byteAt(i + 1)) ? 2 : 1;
+    return i < bytes.size() && byteAt(i - 1) == '\r' && byteAt(i) == '\n' ? i + 1 : i;
+}
+
+// The same for UTF-8: before an ASCII byte, where the decoder starts afresh
+// whatever came before, or in well-formed text before any byte that starts
+// a character; never between CR and LF.
+qsizetype utf8Cut(QByteArrayView bytes, qsizetype at, bool wellFormed)
+{
+    for (; at < bytes.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const bool starts = byte < 0x80 || (wellFormed && byte >= 0xC0);
+        if (starts && !(byte == '\n' && bytes[at - 1] == '\r'))
+            return at;
+    }
+    return bytes.size();
+}
+
+} // namespace
+
+void PlainText::decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes, const std::function<void(QString)> &take)
+{
+    const bool bomFirst = hasUtf8Bom(bytes);
+    if (bomFirst)
+        bytes = bytes.sliced(sizeof bom);
+    const bool utf8 = bomFirst || isUtf8(bytes);
+    const bool wellFormed = !bomFirst || isUtf8(bytes);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype at = std::min(start + std::max(pieceBytes, qsizetype(1)), bytes.size());
+        const qsizetype end = utf8 ? utf8Cut(bytes, at, wellFormed) : gbkCut(bytes, start, at);
+        const QByteArrayView piece = bytes.sliced(start, end - start);
+        take(utf8 ? QString::fromUtf8(piece) : CodePage::decode(piece, CodePage::Gbk));
+        start = end;
+    }
 }

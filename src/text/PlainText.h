@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
 
 // Plain-text data files come in code page 936 or, from newer editors, in
 // UTF-8.
@@ -17,5 +18,10 @@ bool isUtf8(QByteArrayView bytes);
 // The text of a file: UTF-8 after a byte-order mark, which is left out, or
 // when isUtf8; otherwise code page 936.
 QString decode(QByteArrayView bytes);
+
+// The same text, given to `take` in pieces of about `pieceBytes` bytes
+// each, so that it is never held whole beside the bytes. The pieces are cut
+// where no character and no CR LF pair can be parted.
+void decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes, const std::function<void(QString)> &take);
 
 } // namespace PlainText

@@ -133,6 +133,8 @@ void CodeViewTest::readOnlyShowsTheSameFormats_data()
             many += runs("x", 2 * limit / 1000 + 1) + "\\par ";
     }
     QTest::newRow("long document") << many + "}";
+    // Runs are kept in groups of a few thousand.
+    QTest::newRow("many runs") << header + QByteArray("{\\b a}b{\\cf1 cd}\\par ").repeated(3000) + "}";
 }
 
 // Formats of a read-only view live outside its document; each character

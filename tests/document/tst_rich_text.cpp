@@ -50,8 +50,11 @@ private slots:
     void characterFormat();
     void alignment_data();
     void alignment();
+    void alignmentStartsAParagraph_data();
+    void alignmentStartsAParagraph();
     void readsInAtTheCursor();
     void newFormatOnEveryRun();
+    void runsPastTheBudgetArePlain();
 };
 
 void RichTextTest::isRichText_data()
@@ -203,6 +206,40 @@ void RichTextTest::alignment()
     QCOMPARE(alignments, expected);
 }
 
+// Past the paragraphs of their own, lines share paragraphs; a line aligned
+// another way than the one before it still starts one, and the next line
+// aligned as before still ends it.
+void RichTextTest::alignmentStartsAParagraph_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("before");
+    const QByteArray shared = QByteArray("a\\par ").repeated(70000);
+    QTest::newRow("after shared lines") << "{\\rtf1 " + shared + "\\qc b\\par\\pard c\\par c}" << int(Qt::AlignLeft);
+    QTest::newRow("after centred shared lines")
+        << "{\\rtf1\\qc " + shared + "\\pard b\\par\\qc c\\par c}" << int(Qt::AlignHCenter);
+    // The line end before it is in the document by the time it ends.
+    QTest::newRow("long") << "{\\rtf1 " + shared + "\\qr b" + QByteArray("\\line x").repeated(40000) + "\\par\\pard c}"
+                          << int(Qt::AlignLeft);
+}
+
+void RichTextTest::alignmentStartsAParagraph()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, before);
+
+    QTextDocument document;
+    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    const QTextBlock aligned = document.find(QStringLiteral("b")).block();
+    QVERIFY(aligned.text().startsWith(u'b'));
+    QVERIFY(int(aligned.blockFormat().alignment()) != before);
+    QCOMPARE(int(aligned.previous().blockFormat().alignment()), before);
+    QVERIFY(aligned.previous().text().endsWith(u'a'));
+    const QTextBlock after = document.find(QStringLiteral("c")).block();
+    QVERIFY(after.text().startsWith(u'c'));
+    QCOMPARE(int(after.blockFormat().alignment()), before);
+    QVERIFY(int(after.previous().blockFormat().alignment()) != before);
+}
+
 // Formats and alignments land on the text read, not on what was there.
 void RichTextTest::readsInAtTheCursor()
 {
@@ -253,6 +290,29 @@ void RichTextTest::newFormatOnEveryRun()
     QVERIFY(!last.hasProperty(QTextFormat::FontPointSize));
     const QTextCharFormat first = document.find(QStringLiteral("0,")).charFormat();
     QCOMPARE(first.fontPointSize(), 0.5);
+}
+
+// A format change at every character would cost the document a piece of
+// text each: past the budget, the text is there in full but plain.
+void RichTextTest::runsPastTheBudgetArePlain()
+{
+    const int runs = int(TextFormats::MaxAppliedRuns) + 1000;
+    const QByteArray rtf = "{\\rtf1 " + QByteArray("{\\b a}b").repeated(runs) + "}";
+
+    QTextDocument document;
+    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    QCOMPARE(document.toPlainText(), QStringLiteral("ab").repeated(runs));
+    QTextCursor at(&document);
+    at.setPosition(1);
+    QVERIFY(at.charFormat().font().bold());
+    at.setPosition(2);
+    QVERIFY(!at.charFormat().font().bold());
+    at.setPosition(2 * int(TextFormats::MaxAppliedRuns) - 1);
+    QVERIFY(at.charFormat().font().bold());
+    at.setPosition(2 * int(TextFormats::MaxAppliedRuns) + 1);
+    QVERIFY(!at.charFormat().font().bold());
+    at.setPosition(2 * runs - 1);
+    QVERIFY(!at.charFormat().font().bold());
 }
 
 QTEST_MAIN(RichTextTest)

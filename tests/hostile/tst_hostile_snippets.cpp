@@ -152,6 +152,12 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole_data()
     QTest::newRow("only line breaks") << QByteArray("\r\n").repeated(1100000) << QString(1100000, u'\n');
     QTest::newRow("only paragraph breaks")
             << "{\\rtf1 " + QByteArray("\\par ").repeated(1100000) + "}" << QString(1100000, u'\n');
+    QTest::newRow("only rich text line breaks")
+        << "{\\rtf1 " + QByteArray("\\line ").repeated(300000) + "}" << QString(300000, u'\n');
+    // A copy gives line separators as line ends, as the toolkit does.
+    QTest::newRow("only line separators in UTF-8")
+        << QByteArray("\xe2\x80\xa8").repeated(300000) << QString(300000, u'\n');
+    QTest::newRow("short lines") << QByteArray("ab\n").repeated(300000) << QStringLiteral("ab\n").repeated(300000);
 }
 
 void HostileSnippetsTest::everyShapeCopiesBackWhole()
@@ -165,10 +171,13 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
 
     const QTextDocument *document = windows.classicView()->document();
     // Paragraphs split for length come on top of those the budget allows.
-    QVERIFY(document->blockCount()
-            <= ParagraphBudget::maxParagraphs(text.count(u'\n')) + text.size() / (ParagraphLimits::MaxLength / 2));
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+    const qsizetype lineEnds = text.count(u'\n');
+    QVERIFY(document->blockCount() <= ParagraphBudget::maxParagraphs(lineEnds, text.size())
+                + text.size() / (ParagraphLimits::MaxLength / 2) + lineEnds / ParagraphLimits::MaxLines);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QVERIFY(block.length() <= ParagraphLimits::MaxLength + 1);
+        QVERIFY(block.text().count(QChar::LineSeparator) < ParagraphLimits::MaxLines);
+    }
     const QString firstLine = windows.classicView()->firstLine();
     QVERIFY(text.startsWith(firstLine));
     QVERIFY(!firstLine.isEmpty() || text.startsWith(u'\n'));

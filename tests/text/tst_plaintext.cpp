@@ -14,6 +14,8 @@ class PlainTextTest : public QObject
 private slots:
     void decode_data();
     void decode();
+    void piecesMakeTheWhole_data();
+    void piecesMakeTheWhole();
     void shippedPlainFilesAreGbk();
     void gbkTextIsNotUtf8_data();
     void gbkTextIsNotUtf8();
@@ -90,6 +92,36 @@ void PlainTextTest::decode()
     // ASCII reads the same either way; it is not called UTF-8.
     if (!PlainText::hasUtf8Bom(bytes) && !gbk)
         QCOMPARE(PlainText::isUtf8(bytes), !isAscii(bytes));
+}
+
+// Cut at any size, the pieces read as the whole does, and a CR LF pair
+// stays in one piece.
+void PlainTextTest::piecesMakeTheWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("GBK pairs with ASCII trail bytes") << QByteArray("\x81\x40\xd6\xd0@A\x81\x7e~ \xd6");
+    QTest::newRow("GBK lead before a line end") << QByteArray("a\xd6\r\n\xd6\xd0\r\n\r\rb\n");
+    QTest::newRow("UTF-8 sequences") << QByteArray("\xe4\xb8\xad\xf0\x9f\x98\x80\xe2\x80\xa8\r\nz\xc2\xa1");
+    QTest::newRow("mark before bad UTF-8") << QByteArray("\xef\xbb\xbf\xe4\xb8"
+                                                         "a\xd6\xd0\r\n\x80\xe4\xb8\xad");
+    QTest::newRow("mark alone") << QByteArray("\xef\xbb\xbf");
+    QTest::newRow("ASCII without blanks") << QByteArray("abcdefgh\r\n");
+    QTest::newRow("bytes of no code page") << QByteArray(300, '\xff');
+    // Longer than a piece looks ahead for a byte that ends a character.
+    QTest::newRow("GBK pairs alone") << "\xd6" + QByteArray("\xd6\xd0\xce\xc4\x81\x80").repeated(100) + "\r\n";
+}
+
+void PlainTextTest::piecesMakeTheWhole()
+{
+    QFETCH(QByteArray, bytes);
+    for (qsizetype pieceBytes = 1; pieceBytes <= bytes.size(); ++pieceBytes) {
+        QString whole;
+        PlainText::decodeInPieces(bytes, pieceBytes, [&](QString piece) {
+            QVERIFY(!(whole.endsWith(u'\r') && piece.startsWith(u'\n')));
+            whole += piece;
+        });
+        QCOMPARE(whole, PlainText::decode(bytes));
+    }
 }
 
 void PlainTextTest::shippedPlainFilesAreGbk()
