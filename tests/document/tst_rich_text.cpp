@@ -300,7 +300,11 @@ void RichTextTest::runsPastTheBudgetArePlain()
     const QByteArray rtf = "{\\rtf1 " + QByteArray("{\\b a}b").repeated(runs) + "}";
 
     QTextDocument document;
+    // As the views read, in one edit: the document lays out once.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    edit.endEditBlock();
     QCOMPARE(document.toPlainText(), QStringLiteral("ab").repeated(runs));
     QTextCursor at(&document);
     at.setPosition(1);
