@@ -132,7 +132,9 @@ void RtfReader::bodyText(QByteArrayView bytes)
         qsizetype read = 0;
         bool lineBreaks = false;
         char16_t *const out = m_runs.extend(bytes.size(), state().format);
-        m_runs.keep(RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks), bytes.size(), lineBreaks);
+        // Apart, as the decoder sets lineBreaks: arguments have no order.
+        const qsizetype written = RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks);
+        m_runs.keep(written, bytes.size(), lineBreaks);
         if (read < bytes.size())
             collect(bytes.sliced(read));
     } else if (isAscii(bytes)) {

@@ -276,6 +276,13 @@ void RtfTextTest::unicode_data()
     QTest::newRow("CR, LF and CR LF are line breaks")
             << QByteArray(R"({\rtf1\uc0 a\u13\u10 b\u10 c\u13 d})") << QStringLiteral("a\u2028b\u2028c\u2028d");
     QTest::newRow("escaped CR LF is a line break") << QByteArray(R"({\rtf1 a\'0d\'0ab})") << QStringLiteral("a\u2028b");
+    // Code page 936 text is read eight ASCII bytes at a time.
+    QTest::newRow("escaped CR LF among ASCII in code page 936")
+        << QByteArray(R"({\rtf1\ansicpg936 abcdefgh\'d7\'d4ij\'0d\'0aklmnopqrstu\'0dv})")
+        << QStringLiteral("abcdefgh自ij\u2028klmnopqrstu\u2028v");
+    QTest::newRow("pairs at every offset of ASCII in code page 936")
+        << QByteArray(R"({\rtf1\ansicpg936 a\'d7\'d4bcdefghi\'b6\'af\'d7\'d4jklmnopqrstuvw\'b0A'xyz})")
+        << QStringLiteral("a自bcdefghi动自jklmnopqrstuvw癆'xyz");
     QTest::newRow("lone high surrogate before a pair")
             << QByteArray(R"({\rtf1\ansicpg936 \u-10179?\'d7\'d4})") << QStringLiteral("\uFFFD自");
 }
