@@ -55,9 +55,6 @@ LoadedSnippet buildSnippet(QByteArray bytes, QTextDocument &document, TextFormat
     edit.beginEditBlock();
     if (RichText::isRichText(bytes)) {
         snippet.formats = RichText::read(bytes, edit, placement);
-        bytes = QByteArray();
-        removeStandIn(edit);
-        snippet.continuations = ParagraphLimits::splitLongParagraphs(document);
     } else {
         // The document holds its own copy, a piece at a time, so the text
         // is never held whole twice.
@@ -67,10 +64,10 @@ LoadedSnippet buildSnippet(QByteArray bytes, QTextDocument &document, TextFormat
             ParagraphLimits::groupLines(piece, budget);
             edit.insertText(piece);
         });
-        bytes = QByteArray();
-        removeStandIn(edit);
-        snippet.continuations = ParagraphLimits::splitLongParagraphs(document);
     }
+    bytes = QByteArray();
+    removeStandIn(edit);
+    snippet.continuations = ParagraphLimits::splitLongParagraphs(document);
     edit.endEditBlock();
     return snippet;
 }
