@@ -285,6 +285,17 @@ void RtfTextTest::unicode_data()
         << QStringLiteral("a自bcdefghi动自jklmnopqrstuvw癆'xyz");
     QTest::newRow("lone high surrogate before a pair")
             << QByteArray(R"({\rtf1\ansicpg936 \u-10179?\'d7\'d4})") << QStringLiteral("\uFFFD自");
+    // \uN in other places than plain body text.
+    QTest::newRow("after a lone lead byte")
+        << QByteArray(R"({\rtf1\ansicpg936 \'d7\u24180?x})") << QStringLiteral("\uFFFD年x");
+    QTest::newRow("in hidden text") << QByteArray(R"({\rtf1 a{\v \u24180?}b})") << "ab";
+    QTest::newRow("in a field instruction")
+        << QByteArray(R"({\rtf1{\field{\*\fldinst SYMBOL \u56?}{\fldrslt }}x})") << "x";
+    QTest::newRow("starred") << QByteArray(R"({\rtf1 a{\*\u24180?b}c})") << "ac";
+    QTest::newRow("as a paragraph break") << QByteArray(R"({\rtf1 a\u8233?b})") << "a\nb";
+    QTest::newRow("zero") << QByteArray(R"({\rtf1 a\u0?b})") << "ab";
+    QTest::newRow("past 16 bits") << QByteArray(R"({\rtf1 a\u70000?b})") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("after the last brace") << QByteArray(R"({\rtf1 a}\u24180?b)") << "a年b";
 }
 
 void RtfTextTest::hostileInput_data()
