@@ -47,8 +47,9 @@ FormattedTextSink::FormattedTextSink(const QTextCursor &at)
     m_pending.reserve(PieceLength + 1);
 }
 
-void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format)
+void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format, bool lineSeparators)
 {
+    m_textLineSeparators |= lineSeparators;
     const int start = m_inserted + int(m_pending.size());
     const int length = int(text.size());
     m_pending += text;

@@ -23,11 +23,14 @@ public:
     // The text goes in at `at`; the caller makes that one edit.
     explicit FormattedTextSink(const QTextCursor &at);
 
-    void addText(QStringView text, const RtfTextFormat &format) override;
+    void addText(QStringView text, const RtfTextFormat &format, bool lineSeparators) override;
     void endParagraph(Qt::Alignment alignment) override;
     void finish(Qt::Alignment alignment) override;
 
     TextFormats take();
+    // Whether the text held line separators of its own, beside those that
+    // join lines into a shared paragraph.
+    bool textLineSeparators() const { return m_textLineSeparators; }
 
 private:
     void insertPending();
@@ -51,6 +54,7 @@ private:
     RtfTextFormat m_lastFormat; // plain,
     int m_lastIndex = -1;       // which has none
     ParagraphBudget m_budget;
+    bool m_textLineSeparators = false;
     int m_paragraph = 0; // of the document, which counts shared ones once
     // The line separator that ended the last paragraph, where it shares
     // the document's paragraph with the next, and that paragraph's

@@ -75,12 +75,16 @@ std::vector<Split> splitsOf(const QTextBlock &block)
 
 } // namespace
 
-void ParagraphLimits::groupLines(QString &text, ParagraphBudget &budget)
+static_assert(ParagraphBudget::GroupLines <= ParagraphLimits::MaxLines);
+
+bool ParagraphLimits::groupLines(QString &text, ParagraphBudget &budget)
 {
     char16_t *const data = reinterpret_cast<char16_t *>(text.data());
     const qsizetype size = text.size();
     qsizetype lineStart = 0;
+    unsigned separators = 0;
     for (qsizetype i = 0; i < size; ++i) {
+        separators |= unsigned(data[i] == QChar::LineSeparator);
         if (data[i] != u'\n')
             continue;
         budget.add(i - lineStart);
@@ -89,15 +93,17 @@ void ParagraphLimits::groupLines(QString &text, ParagraphBudget &budget)
             data[i] = QChar::LineSeparator;
     }
     budget.add(size - lineStart);
+    return separators != 0;
 }
 
-std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document)
+std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document, bool textLineSeparators)
 {
+    // Reading a paragraph to count its lines costs more than all else here.
+    const int fitsBelow = textLineSeparators ? std::min(MaxLength, MaxLines) : MaxLength;
     std::vector<int> continuations;
     QTextCursor cursor(&document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        // Too short to hold too many lines.
-        if (block.length() - 1 <= std::min(MaxLength, MaxLines))
+        if (block.length() - 1 <= fitsBelow)
             continue;
         const std::vector<Split> splits = splitsOf(block);
         if (splits.empty())

@@ -19,14 +19,16 @@ inline constexpr int MaxLines = 1024;
 
 // Lines share paragraphs as `budget` has it, parted by line separators.
 // `text` has its lines parted by '\n'; it may be a piece of a text, the
-// pieces coming in order with the same budget.
-void groupLines(QString &text, ParagraphBudget &budget);
+// pieces coming in order with the same budget. Gives whether the text held
+// line separators of its own.
+bool groupLines(QString &text, ParagraphBudget &budget);
 
 // Shows each paragraph longer than MaxLength or of more than MaxLines lines
 // as several: parted at a line separator where it has one, else marked as
 // continuing the one before. Gives the positions of the paragraphs so
-// marked, in order.
-std::vector<int> splitLongParagraphs(QTextDocument &document);
+// marked, in order. Only where the text held line separators of its own
+// can a shorter paragraph have too many lines: the budget shares fewer.
+std::vector<int> splitLongParagraphs(QTextDocument &document, bool textLineSeparators);
 
 bool continues(const QTextBlock &block);
 

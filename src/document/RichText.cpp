@@ -22,12 +22,12 @@ bool RichText::isRichText(QByteArrayView bytes)
     return withoutByteOrderMark(bytes).startsWith("{\\rtf");
 }
 
-TextFormats RichText::read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement)
+RichText::Read RichText::read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement)
 {
     const int start = at.position();
     FormattedTextSink sink(at);
     RtfReader(sink).read(withoutByteOrderMark(bytes));
-    TextFormats formats = sink.take();
-    formats.applyTo(*at.document(), start, placement);
-    return formats;
+    Read read{sink.take(), sink.textLineSeparators()};
+    read.formats.applyTo(*at.document(), start, placement);
+    return read;
 }

@@ -14,11 +14,19 @@ namespace RichText {
 // that merely starts with "{", is plain text.
 bool isRichText(QByteArrayView bytes);
 
+struct Read
+{
+    // They leave unset what the rich text does not set.
+    TextFormats formats;
+    // Whether the text held line separators of its own, beside those that
+    // join lines into a shared paragraph.
+    bool lineSeparators = false;
+};
+
 // Puts the text of the rich-text bytes into a document at `at`, with the
-// paragraph alignments and, as `placement` says, the character formats;
-// gives the formats, which leave unset what the rich text does not set.
-// The caller makes it one edit and decides whether undo records it.
-// Malformed input is read as far as it soundly goes.
-TextFormats read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement);
+// paragraph alignments and, as `placement` says, the character formats,
+// which it gives. The caller makes it one edit and decides whether undo
+// records it. Malformed input is read as far as it soundly goes.
+Read read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement);
 
 } // namespace RichText

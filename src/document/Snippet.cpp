@@ -53,21 +53,24 @@ LoadedSnippet buildSnippet(QByteArray bytes, QTextDocument &document, TextFormat
     QTextCursor edit(&document);
     edit.movePosition(QTextCursor::End);
     edit.beginEditBlock();
+    bool lineSeparators = false;
     if (RichText::isRichText(bytes)) {
-        snippet.formats = RichText::read(bytes, edit, placement);
+        RichText::Read read = RichText::read(bytes, edit, placement);
+        snippet.formats = std::move(read.formats);
+        lineSeparators = read.lineSeparators;
     } else {
         // The document holds its own copy, a piece at a time, so the text
         // is never held whole twice.
         ParagraphBudget budget;
         PlainText::decodeInPieces(bytes, PieceBytes, [&](QString piece) {
             endLinesWithLf(piece);
-            ParagraphLimits::groupLines(piece, budget);
+            lineSeparators |= ParagraphLimits::groupLines(piece, budget);
             edit.insertText(piece);
         });
     }
     bytes = QByteArray();
     removeStandIn(edit);
-    snippet.continuations = ParagraphLimits::splitLongParagraphs(document);
+    snippet.continuations = ParagraphLimits::splitLongParagraphs(document, lineSeparators);
     edit.endEditBlock();
     return snippet;
 }

@@ -57,6 +57,7 @@ void RtfRunBuilder::addCharacter(char16_t c, const RtfTextFormat &format)
     startRun(format);
     m_run.push(c);
     m_runMayBreak |= breaksParagraph(c);
+    m_runSeparators |= c == QChar::LineSeparator;
     flushWhenFull();
 }
 
@@ -75,11 +76,14 @@ void RtfRunBuilder::addText(QStringView text, const RtfTextFormat &format)
         const char16_t *const from = text.utf16();
         char16_t *const to = m_run.extend(part);
         unsigned breaks = 0;
+        unsigned separators = 0;
         for (qsizetype i = 0; i < part; ++i) {
             breaks |= unsigned(breaksParagraph(from[i]));
+            separators |= unsigned(from[i] == QChar::LineSeparator);
             to[i] = from[i];
         }
         m_runMayBreak |= breaks != 0;
+        m_runSeparators |= separators != 0;
         text = text.sliced(part);
         flushWhenFull();
     }
@@ -113,11 +117,13 @@ void RtfRunBuilder::flush()
     if (m_run.empty())
         return;
     m_flushed += m_run.size();
+    // What breakLines replaces becomes a line separator.
+    const bool separators = std::exchange(m_runSeparators, false) || m_runMayBreak;
     if (std::exchange(m_runMayBreak, false))
         breakLines();
     if (m_pastDocument)
         dropControls();
-    m_sink.addText(m_run.view(), m_runFormat);
+    m_sink.addText(m_run.view(), m_runFormat, separators);
     m_run.clear();
 }
 

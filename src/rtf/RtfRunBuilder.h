@@ -70,6 +70,7 @@ private:
     RtfTextFormat m_runFormat;
     qsizetype m_flushed = 0;
     bool m_runMayBreak = false; // the run may hold characters breakLines replaces
+    bool m_runSeparators = false; // the run may hold line separators as they are
     bool m_formatTouched = false;
     bool m_cellPending = false;
     bool m_pastDocument = false;

@@ -12,8 +12,9 @@ public:
     virtual ~RtfSink() = default;
 
     // `text` holds no character that a document takes for a paragraph
-    // break: paragraphs end only with endParagraph.
-    virtual void addText(QStringView text, const RtfTextFormat &format) = 0;
+    // break: paragraphs end only with endParagraph. It holds line
+    // separators (U+2028) only where `lineSeparators` says it may.
+    virtual void addText(QStringView text, const RtfTextFormat &format, bool lineSeparators) = 0;
 
     // Ends the current paragraph; an empty alignment means the default.
     virtual void endParagraph(Qt::Alignment alignment) = 0;

@@ -158,6 +158,20 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole_data()
     QTest::newRow("only line separators in UTF-8")
         << QByteArray("\xe2\x80\xa8").repeated(300000) << QString(300000, u'\n');
     QTest::newRow("short lines") << QByteArray("ab\n").repeated(300000) << QStringLiteral("ab\n").repeated(300000);
+    // Too many lines for one paragraph, though too few characters to be
+    // parted for length, from each way text brings line separators.
+    const int lines = 5000;
+    QTest::newRow("lines of a paragraph: \\line")
+        << "{\\rtf1 " + QByteArray("x\\line ").repeated(lines) + "}" << QStringLiteral("x\n").repeated(lines);
+    QTest::newRow("lines of a paragraph: \\u8232")
+        << "{\\rtf1 " + QByteArray("x\\u8232?").repeated(lines) + "}" << QStringLiteral("x\n").repeated(lines);
+    QTest::newRow("lines of a paragraph: escaped CR LF")
+        << "{\\rtf1 " + QByteArray("x\\'0d\\'0a").repeated(lines) + "}" << QStringLiteral("x\n").repeated(lines);
+    QTest::newRow("lines of a paragraph: UTF-8 code page")
+        << "{\\rtf1\\ansicpg65001 " + QByteArray("x\\'e2\\'80\\'a8").repeated(lines) + "}"
+        << QStringLiteral("x\n").repeated(lines);
+    QTest::newRow("lines of a paragraph: plain UTF-8")
+        << QByteArray("x\xe2\x80\xa8").repeated(lines) << QStringLiteral("x\n").repeated(lines);
 }
 
 void HostileSnippetsTest::everyShapeCopiesBackWhole()

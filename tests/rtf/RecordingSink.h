@@ -14,7 +14,7 @@ class RecordingSink final : public RtfSink
 public:
     QStringList entries;
 
-    void addText(QStringView text, const RtfTextFormat &format) override
+    void addText(QStringView text, const RtfTextFormat &format, bool lineSeparators) override
     {
         const QString look = describe(format);
         if (look != look_) {
@@ -22,6 +22,8 @@ public:
             look_ = look;
         }
         entries.back() += text;
+        if (!lineSeparators && text.contains(QChar::LineSeparator))
+            entries << QStringLiteral("line separators the reader did not tell of");
     }
 
     void endParagraph(Qt::Alignment alignment) override
@@ -60,7 +62,12 @@ class TextSink final : public RtfSink
 public:
     QString text;
 
-    void addText(QStringView piece, const RtfTextFormat &) override { text += piece; }
+    void addText(QStringView piece, const RtfTextFormat &, bool lineSeparators) override
+    {
+        text += piece;
+        if (!lineSeparators && piece.contains(QChar::LineSeparator))
+            text += QStringLiteral("<line separators the reader did not tell of>");
+    }
     void endParagraph(Qt::Alignment) override { text += u'\n'; }
     void finish(Qt::Alignment) override {}
 };
