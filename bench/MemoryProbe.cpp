@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSemaphore>
 #include <QTextCursor>
+#include <QThreadPool>
 #include <cstdio>
 #include <malloc.h>
 
@@ -45,13 +47,34 @@ void warmUp(CodeView &view)
     const QByteArray rich("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}"
                           "{\\b \\'d7\\'d4}\\uc1\\u21160?\\par next}");
     const QByteArray plain("\xd7\xd4\xb6\xaf\r\n<meta>\r\n");
-    // Scroll bars, which any longer file shows, are painted on threads of
-    // the toolkit's, started the first time, each with a stack of its own.
+    // Scroll bars, which any longer file shows, bring their own caches.
     const QByteArray scrolling = QByteArray(300, 'x') + QByteArray(300, '\n');
     for (const QByteArray &bytes : {rich, plain, scrolling}) {
         view.showSnippet(bytes);
         view.viewport()->repaint();
     }
+}
+
+// The toolkit spreads some painting over the threads of its pool, which it
+// starts as a paint needs them, each with a stack of its own: how many a
+// load starts varies from run to run. All of them come up before the
+// baseline, and stay.
+void startPoolThreads()
+{
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    const int threads = pool->maxThreadCount();
+    static QSemaphore started, released, finished;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([] {
+            started.release();
+            released.acquire();
+            finished.release();
+        });
+    }
+    started.acquire(threads);
+    released.release(threads);
+    finished.acquire(threads);
 }
 
 } // namespace
@@ -77,6 +100,7 @@ int main(int argc, char *argv[])
     view.resize(explanation ? QSize(377, 177) : QSize(529, 233));
     view.show();
     QCoreApplication::processEvents();
+    startPoolThreads();
     warmUp(view);
     QCoreApplication::processEvents();
     malloc_trim(0);
