@@ -116,15 +116,22 @@ qsizetype gbkCut(QByteArrayView bytes, qsizetype from, qsizetype at)
     return i < bytes.size() && byteAt(i - 1) == '\r' && byteAt(i) == '\n' ? i + 1 : i;
 }
 
-// The same for UTF-8: before an ASCII byte, where the decoder starts afresh
-// whatever came before, or in well-formed text before any byte that starts
-// a character; never between CR and LF.
-qsizetype utf8Cut(QByteArrayView bytes, qsizetype at, bool wellFormed)
+bool isContinuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The same for UTF-8, where the decoder starts afresh whatever came before,
+// in text well-formed or not: before a byte that is no continuation byte,
+// or before one that three others come before, which no sequence takes;
+// never between CR and LF.
+qsizetype utf8Cut(QByteArrayView bytes, qsizetype at)
 {
     for (; at < bytes.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        const bool starts = byte < 0x80 || (wellFormed && byte >= 0xC0);
-        if (starts && !(byte == '\n' && bytes[at - 1] == '\r'))
+        const bool starts = !isContinuation(bytes[at])
+            || (at >= 3 && isContinuation(bytes[at - 1]) && isContinuation(bytes[at - 2])
+                && isContinuation(bytes[at - 3]));
+        if (starts && !(bytes[at] == '\n' && bytes[at - 1] == '\r'))
             return at;
     }
     return bytes.size();
@@ -138,11 +145,10 @@ void PlainText::decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes, const
     if (bomFirst)
         bytes = bytes.sliced(sizeof bom);
     const bool utf8 = bomFirst || isUtf8(bytes);
-    const bool wellFormed = !bomFirst || isUtf8(bytes);
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype at = std::min(start + std::max(pieceBytes, qsizetype(1)), bytes.size());
-        const qsizetype end = utf8 ? utf8Cut(bytes, at, wellFormed) : gbkCut(bytes, start, at);
+        const qsizetype end = utf8 ? utf8Cut(bytes, at) : gbkCut(bytes, start, at);
         const QByteArrayView piece = bytes.sliced(start, end - start);
         take(utf8 ? QString::fromUtf8(piece) : CodePage::decode(piece, CodePage::Gbk));
         start = end;

@@ -161,6 +161,8 @@ void MemoryLimitTest::everyShapeLoadsWithinTheBound_data()
         QTest::addRow("%s: one line after a title", limitName) << limit << filled("title\r\n", "x", {}) << size - 1;
         QTest::addRow("%s: bytes of no code page", limitName) << limit << filled({}, "\xff", {}) << size;
         QTest::addRow("%s: only line breaks", limitName) << limit << filled({}, "\n", {}) << size;
+        QTest::addRow("%s: bad UTF-8 after a mark", limitName)
+            << limit << filled("\xef\xbb\xbf", "\x80", {}) << size - 3;
         QTest::addRow("%s: rich text in one paragraph", limitName) << limit << filled(head, "x", "}") << size - 8;
         QTest::addRow("%s: rich text runs", limitName)
             << limit << filled(head, "{\\b x}{\\i y}", "}") << (size - 8) / 12 * 2;

@@ -109,6 +109,10 @@ void PlainTextTest::piecesMakeTheWhole_data()
     QTest::newRow("bytes of no code page") << QByteArray(300, '\xff');
     // Longer than a piece looks ahead for a byte that ends a character.
     QTest::newRow("GBK pairs alone") << "\xd6" + QByteArray("\xd6\xd0\xce\xc4\x81\x80").repeated(100) + "\r\n";
+    // Cut and short sequences, stray and surplus continuation bytes, bytes
+    // that start none.
+    QTest::newRow("bad UTF-8 without ASCII after a mark") << "\xef\xbb\xbf"
+            + QByteArray("\xe4\xb8\xd6\xd0\x80\x80\x80\x80\x80\xc0\xaf\xf5\x80\xe4\xb8\xad\xf0\x9f\x98").repeated(20);
 }
 
 void PlainTextTest::piecesMakeTheWhole()
@@ -118,6 +122,9 @@ void PlainTextTest::piecesMakeTheWhole()
         QString whole;
         PlainText::decodeInPieces(bytes, pieceBytes, [&](QString piece) {
             QVERIFY(!(whole.endsWith(u'\r') && piece.startsWith(u'\n')));
+            // Cut close to the size asked: within the reach for a byte that
+            // ends a code page 936 character.
+            QVERIFY(piece.size() <= pieceBytes + 256 + 2);
             whole += piece;
         });
         QCOMPARE(whole, PlainText::decode(bytes));
