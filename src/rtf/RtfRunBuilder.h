@@ -33,7 +33,8 @@ public:
     void addCharacter(char16_t c, const RtfTextFormat &format);
     void addText(QStringView text, const RtfTextFormat &format);
     // Room for `count` units in `format`, for a decoder to write into; it
-    // then keeps what it wrote, saying whether that may hold CR or LF.
+    // then keeps what it wrote, saying whether that may hold CR or LF. The
+    // decoder writes no line separator: code page 936's pairs have none.
     char16_t *extend(qsizetype count, const RtfTextFormat &format);
     void keep(qsizetype written, qsizetype extended, bool lineBreaks);
 
