@@ -121,7 +121,7 @@ void RtfReader::text(QByteArrayView bytes)
 // byte past ASCII, needs the bytes collected.
 void RtfReader::bodyText(QByteArrayView bytes)
 {
-    // The Symbol font's letters are Greek, the Wingdings font's pictures.
+    // A symbol font's bytes are its pictures, whatever the code page.
     if (m_decoder.hasBytes() || CodePage::isSymbolFont(state().codePage)) {
         collect(bytes);
         return;
@@ -479,8 +479,8 @@ void RtfReader::value(Action action, int parameter)
     case Action::AnsiCodePage:
         // The header names it once; taking only the first keeps hostile
         // input from opening a converter for every number it can think of.
-        // Symbol is a font's, never a document's.
-        if (parameter > 0 && parameter != CodePage::Symbol && !m_ansiCodePage)
+        // A symbol font's code is a font's, never a document's.
+        if (parameter > 0 && parameter != CodePage::SymbolFontCode && !m_ansiCodePage)
             m_ansiCodePage = parameter;
         break;
     case Action::DefaultFont:
