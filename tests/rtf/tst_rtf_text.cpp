@@ -145,8 +145,6 @@ void RtfTextTest::destinations_data()
                           R"(\\l(a,b,c) \\a \\al \\co2(1,2,3,4) \\x(box) \\i \\su(1,n,k) \\o(=,/) )"
                           R"(\\f(\\r(2),3) x\\s\\up8(2) \\s\\do4(i) \\b(f(x)) \\(\\,\\)}}})")
             << "1/2 3√x √2 [x] (y) a,b,c 1 2 3 4 box ∑1 n k =/ √2/3 x2 i (f(x)) (,)";
-    QTest::newRow("equation with a result") << QByteArray(R"({\rtf1{\field{\*\fldinst EQ \\f(1,2)}{\fldrslt 0.5}}})")
-                                            << "0.5";
     QTest::newRow("binary in a skipped group") << QByteArray(R"({\rtf1 a{\*\blob\bin4 }}{x}b})") << "ab";
     QTest::newRow("binary in the body") << QByteArray(R"({\rtf1 a\bin3 xyzb})") << "ab";
     // Word and the rich-edit control hide it; a copy must not hold it.

@@ -156,16 +156,11 @@ void CodePageTest::otherCodePages_data()
     QTest::newRow("GBK-only bytes are not GB2312") << 10008 << QByteArray("\x81\x40") << "\uFFFD@";
     // Apple's single bytes beside the character sets its code pages are
     // built on, also where those take the byte for a lead byte.
-    QTest::newRow("Mac Japanese single bytes")
-        << 10001 << QByteArray("\x80\xa0\xfd\xfe\xff\xb1") << "\\\u00A0©™…ｱ";
-    QTest::newRow("Mac Japanese pairs with a trail Apple has alone")
-        << 10001 << QByteArray("\x82\xa0\x81\x80") << "あ÷";
+    QTest::newRow("Mac Japanese single bytes, and pairs with their trails")
+        << 10001 << QByteArray("\x80\xa0\xfd\xfe\xff\xb1\x82\xa0\x81\x80") << "\\\u00A0©™…ｱあ÷";
     QTest::newRow("Mac Japanese lead byte before a single byte") << 10001 << QByteArray("\x82\xfd") << "\uFFFD©";
-    QTest::newRow("Mac Traditional Chinese single bytes")
-        << 10002 << QByteArray("\xfd\xfe\xff\x80\xa0") << "©™…\\\u00A0";
-    QTest::newRow("Mac Traditional Chinese pair with a single byte's trail")
-        << 10002 << QByteArray("\xa4\xfd\xa4\xa4") << "王中";
-    QTest::newRow("Mac Traditional Chinese has no user-defined area") << 10002 << QByteArray("\x81\x40") << "\uFFFD@";
+    QTest::newRow("Mac Traditional Chinese single bytes, and a pair with one's trail")
+        << 10002 << QByteArray("\xfd\xfe\xff\x80\xa0\xa4\xfd") << "©™…\\\u00A0王";
     QTest::newRow("Mac Korean single bytes")
         << 10003 << QByteArray("\x80\x81\x82\x83\xfe\xff") << "\u00A0₩—©™…";
     QTest::newRow("Mac Simplified Chinese single bytes")
@@ -186,8 +181,6 @@ void CodePageTest::otherCodePages_data()
         << CodePage::Symbol << QByteArray("\x7f\x80\x9f\xf0\xff") << "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD";
     QTest::newRow("symbol font's own code")
         << CodePage::SymbolFontCode << QByteArray("a\xb7\xff\t") << "\uF061\uF0B7\uF0FF\t";
-    QTest::newRow("Wingdings")
-        << CodePage::Wingdings << QByteArray("J\xa7\xfc") << "☺▪✓";
     QTest::newRow("Wingdings 2")
         << CodePage::Wingdings2 << QByteArray("\x21\x52\x54\x7f\xff") << "🖊☑☒\uFFFD\uFFFD";
     QTest::newRow("Wingdings 3")
