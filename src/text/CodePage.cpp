@@ -83,24 +83,30 @@ struct AppleSingle
     char16_t character;
 };
 
+using AppleSingles = std::array<AppleSingle, 6>; // a zero byte ends them
+
+constexpr AppleSingles japaneseSingles = {
+    {{0x80, u'\\'}, {0xA0, u'\u00A0'}, {0xFD, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}};
+constexpr AppleSingles traditionalChineseSingles = japaneseSingles;
+constexpr AppleSingles koreanSingles = {
+    {{0x80, u'\u00A0'}, {0x81, u'\u20A9'}, {0x82, u'\u2014'}, {0x83, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}};
+constexpr AppleSingles simplifiedChineseSingles = {
+    {{0x80, u'\u00FC'}, {0xA0, u'\u00A0'}, {0xFD, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}};
+
 struct ApplePage
 {
     int codePage;
     bool (*isLead)(unsigned char);
     bool (*isTrail)(unsigned char);
     bool halfWidthKana; // 0xA1 to 0xDF, single bytes of Shift_JIS
-    std::array<AppleSingle, 6> singles; // a zero byte ends them
+    const AppleSingles &singles;
 };
 
 constexpr std::array<ApplePage, 4> applePages = {{
-    {10001, isShiftJisLead, isShiftJisTrail, true,
-     {{{0x80, u'\\'}, {0xA0, u'\u00A0'}, {0xFD, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}}},
-    {10002, isAppleLead, isBig5Trail, false,
-     {{{0x80, u'\\'}, {0xA0, u'\u00A0'}, {0xFD, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}}},
-    {10003, isAppleKoreanLead, isEucTrail, false,
-     {{{0x80, u'\u00A0'}, {0x81, u'\u20A9'}, {0x82, u'\u2014'}, {0x83, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}}},
-    {10008, isAppleLead, isEucTrail, false,
-     {{{0x80, u'\u00FC'}, {0xA0, u'\u00A0'}, {0xFD, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}}},
+    {10001, isShiftJisLead, isShiftJisTrail, true, japaneseSingles},
+    {10002, isAppleLead, isBig5Trail, false, traditionalChineseSingles},
+    {10003, isAppleKoreanLead, isEucTrail, false, koreanSingles},
+    {10008, isAppleLead, isEucTrail, false, simplifiedChineseSingles},
 }};
 
 const ApplePage *applePage(int codePage)
@@ -342,9 +348,9 @@ void decodeSymbolFont(QByteArrayView bytes, int codePage, Text &to)
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         // Control characters keep their meaning, as in every other code page.
-        const char32_t character = byte < 0x20 ? char32_t(byte)
-                : codePage == CodePage::SymbolFontCode ? 0xF000u + byte
-                                                       : symbolFontCharacter(font, byte);
+        const char32_t character = byte < 0x20     ? char32_t(byte)
+            : codePage == CodePage::SymbolFontCode ? 0xF000u + byte
+                                                   : symbolFontCharacter(font, byte);
         if (QChar::requiresSurrogates(character)) {
             *out++ = QChar::highSurrogate(character);
             *out++ = QChar::lowSurrogate(character);

@@ -7,6 +7,9 @@ namespace {
 
 constexpr char16_t None = 0xFFFD;
 
+// Tables of eight a row, as the fonts' charts are laid out.
+// clang-format off
+
 // Symbol, bytes 0x20 to 0xFF. The font's extender and corner pieces go to the
 // Unicode pieces of the same shape rather than to private use, and its
 // serif and sans-serif ©, ® and ™ both to the one character.
@@ -288,6 +291,8 @@ constexpr std::array<char16_t, 224> zapfDingbatsFromSpace = {
     None, 0x27B1, 0x27B2, 0x27B3, 0x27B4, 0x27B5, 0x27B6, 0x27B7,
     0x27B8, 0x27B9, 0x27BA, 0x27BB, 0x27BC, 0x27BD, 0x27BE, None,
 };
+
+// clang-format on
 
 } // namespace
 

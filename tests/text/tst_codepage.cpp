@@ -161,8 +161,7 @@ void CodePageTest::otherCodePages_data()
     QTest::newRow("Mac Japanese lead byte before a single byte") << 10001 << QByteArray("\x82\xfd") << "\uFFFD©";
     QTest::newRow("Mac Traditional Chinese single bytes, and a pair with one's trail")
         << 10002 << QByteArray("\xfd\xfe\xff\x80\xa0\xa4\xfd") << "©™…\\\u00A0王";
-    QTest::newRow("Mac Korean single bytes")
-        << 10003 << QByteArray("\x80\x81\x82\x83\xfe\xff") << "\u00A0₩—©™…";
+    QTest::newRow("Mac Korean single bytes") << 10003 << QByteArray("\x80\x81\x82\x83\xfe\xff") << "\u00A0₩—©™…";
     QTest::newRow("Mac Simplified Chinese single bytes")
         << 10008 << QByteArray("\x80\xa0\xfd\xfe\xff\xd6\xd0") << "ü\u00A0©™…中";
     QTest::newRow("UTF-8") << 65001 << QByteArray("\xe4\xb8\xad\xff") << "中\uFFFD";
@@ -181,12 +180,10 @@ void CodePageTest::otherCodePages_data()
         << CodePage::Symbol << QByteArray("\x7f\x80\x9f\xf0\xff") << "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD";
     QTest::newRow("symbol font's own code")
         << CodePage::SymbolFontCode << QByteArray("a\xb7\xff\t") << "\uF061\uF0B7\uF0FF\t";
-    QTest::newRow("Wingdings 2")
-        << CodePage::Wingdings2 << QByteArray("\x21\x52\x54\x7f\xff") << "🖊☑☒\uFFFD\uFFFD";
-    QTest::newRow("Wingdings 3")
-        << CodePage::Wingdings3 << QByteArray("\x21\x70\x71\xf0\xf1") << "⭠▲▼🢗\uFFFD";
-    QTest::newRow("Webdings")
-        << CodePage::Webdings << QByteArray("\x21\x61\xff") << "🕷✔🕊";
+    QTest::newRow("Wingdings 2") << CodePage::Wingdings2 << QByteArray("\x21\x52\x54\x7f\xff")
+                                 << "🖊☑☒\uFFFD\uFFFD";
+    QTest::newRow("Wingdings 3") << CodePage::Wingdings3 << QByteArray("\x21\x70\x71\xf0\xf1") << "⭠▲▼🢗\uFFFD";
+    QTest::newRow("Webdings") << CodePage::Webdings << QByteArray("\x21\x61\xff") << "🕷✔🕊";
     QTest::newRow("Zapf Dingbats and the characters Unicode had before")
         << CodePage::ZapfDingbats << QByteArray("!%*+AHlnstuw~") << "✁☎☛☞✡★●■▲▼◆◗❞";
     QTest::newRow("Zapf Dingbats' upper half")
