@@ -488,6 +488,10 @@ QList<int> CodePage::namedCodePages()
     QList<int> codePages;
     for (const NamedConverter &named : namedConverters)
         codePages << named.codePage;
+    for (const ApplePage &page : applePages) {
+        if (!codePages.contains(page.codePage))
+            codePages << page.codePage;
+    }
     return codePages;
 }
 
