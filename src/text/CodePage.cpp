@@ -73,24 +73,38 @@ bool isEucTrail(unsigned char byte)
 }
 
 // Apple's double-byte code pages: the lead bytes of their pairs, and the
-// single bytes that Apple adds beside the character set each is built on
-// (JAPANESE.TXT, CHINTRAD.TXT, KOREAN.TXT, CHINSIMP.TXT). Any other byte
-// past ASCII that is no lead byte has no character, except Mac Japanese's
-// half-width katakana.
-struct AppleSingle
+// characters where Apple departs from the character set each is built on
+// (JAPANESE.TXT, CHINTRAD.TXT, KOREAN.TXT, CHINSIMP.TXT): the single bytes
+// it adds, and in Mac Japanese the pairs it maps as JIS does where Windows
+// takes fullwidth forms. Any other byte past ASCII that is no lead byte has
+// no character, except Mac Japanese's half-width katakana.
+struct AppleCharacter
 {
-    unsigned char byte;
+    quint16 code; // a single byte, or a lead and a trail byte
     char16_t character;
 };
 
-using AppleSingles = std::array<AppleSingle, 6>; // a zero byte ends them
+using AppleCharacters = std::array<AppleCharacter, 12>; // a zero code ends them
 
-constexpr AppleSingles japaneseSingles = {
+constexpr AppleCharacters japaneseCharacters = {{
+    {0x80, u'\\'},
+    {0xA0, u'\u00A0'},
+    {0xFD, u'\u00A9'},
+    {0xFE, u'\u2122'},
+    {0xFF, u'\u2026'},
+    {0x815C, u'\u2014'},
+    {0x8160, u'\u301C'},
+    {0x8161, u'\u2016'},
+    {0x817C, u'\u2212'},
+    {0x8191, u'\u00A2'},
+    {0x8192, u'\u00A3'},
+    {0x81CA, u'\u00AC'},
+}};
+constexpr AppleCharacters traditionalChineseCharacters = {
     {{0x80, u'\\'}, {0xA0, u'\u00A0'}, {0xFD, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}};
-constexpr AppleSingles traditionalChineseSingles = japaneseSingles;
-constexpr AppleSingles koreanSingles = {
+constexpr AppleCharacters koreanCharacters = {
     {{0x80, u'\u00A0'}, {0x81, u'\u20A9'}, {0x82, u'\u2014'}, {0x83, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}};
-constexpr AppleSingles simplifiedChineseSingles = {
+constexpr AppleCharacters simplifiedChineseCharacters = {
     {{0x80, u'\u00FC'}, {0xA0, u'\u00A0'}, {0xFD, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}};
 
 struct ApplePage
@@ -99,14 +113,14 @@ struct ApplePage
     bool (*isLead)(unsigned char);
     bool (*isTrail)(unsigned char);
     bool halfWidthKana; // 0xA1 to 0xDF, single bytes of Shift_JIS
-    const AppleSingles &singles;
+    const AppleCharacters &characters;
 };
 
 constexpr std::array<ApplePage, 4> applePages = {{
-    {10001, isShiftJisLead, isShiftJisTrail, true, japaneseSingles},
-    {10002, isAppleLead, isBig5Trail, false, traditionalChineseSingles},
-    {10003, isAppleKoreanLead, isEucTrail, false, koreanSingles},
-    {10008, isAppleLead, isEucTrail, false, simplifiedChineseSingles},
+    {10001, isShiftJisLead, isShiftJisTrail, true, japaneseCharacters},
+    {10002, isAppleLead, isBig5Trail, false, traditionalChineseCharacters},
+    {10003, isAppleKoreanLead, isEucTrail, false, koreanCharacters},
+    {10008, isAppleLead, isEucTrail, false, simplifiedChineseCharacters},
 }};
 
 const ApplePage *applePage(int codePage)
@@ -118,17 +132,23 @@ const ApplePage *applePage(int codePage)
     return nullptr;
 }
 
+char16_t appleCharacter(const ApplePage &page, quint16 code)
+{
+    for (const AppleCharacter &own : page.characters) {
+        if (own.code == code)
+            return own.character;
+    }
+    return 0;
+}
+
 // The byte's own character; 0 where the character set it is built on reads
 // the byte, U+FFFD where neither has one.
 char16_t appleSingle(const ApplePage &page, unsigned char byte)
 {
     if (byte < 0x80 || (page.halfWidthKana && byte >= 0xA1 && byte <= 0xDF))
         return 0;
-    for (const AppleSingle &single : page.singles) {
-        if (single.byte == byte)
-            return single.character;
-    }
-    return u'\uFFFD';
+    const char16_t own = appleCharacter(page, byte);
+    return own ? own : u'\uFFFD';
 }
 
 // Converters are costly to open, so each direction and code page gets one
@@ -370,18 +390,20 @@ void decodeApple(QByteArrayView bytes, const ApplePage &page, Text &to)
     qsizetype at = 0;
     while (at < bytes.size()) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (page.isLead(byte) && at + 1 < bytes.size() && page.isTrail(static_cast<unsigned char>(bytes[at + 1]))) {
-            at += 2;
-            continue;
-        }
-        const char16_t single = page.isLead(byte) ? 0 : appleSingle(page, byte);
-        if (single == 0) {
-            ++at;
+        const auto next = at + 1 < bytes.size() ? static_cast<unsigned char>(bytes[at + 1]) : 0;
+        const bool pair = page.isLead(byte) && page.isTrail(next);
+        const char16_t own = pair ? appleCharacter(page, quint16(byte << 8 | next))
+            : page.isLead(byte)   ? 0
+                                  : appleSingle(page, byte);
+        const qsizetype size = pair ? 2 : 1;
+        if (own == 0) {
+            at += size;
             continue;
         }
         decodeByConverter(bytes.sliced(start, at - start), page.codePage, to);
-        to.push_back(single);
-        start = ++at;
+        to.push_back(own);
+        at += size;
+        start = at;
     }
     decodeByConverter(bytes.sliced(start), page.codePage, to);
 }

@@ -9,11 +9,13 @@
 #include <string>
 
 // Text in the Windows code pages that our data files and rich text use,
-// through glibc's iconv. The Mac code pages are read as Apple defines them:
+// through glibc's iconv. The Mac code pages are read as Apple maps them:
 // 10000 Mac Roman, and 10001 Mac Japanese, 10002 Mac Traditional Chinese,
 // 10003 Mac Korean and 10008 Mac Simplified Chinese as the character sets
-// they are built on (Shift_JIS, Big5, EUC-KR, GB2312) with Apple's single
-// bytes beside them.
+// they are built on (Shift_JIS, Big5, EUC-KR, GB2312) with Apple's own
+// single bytes, and Mac Japanese with JIS's forms of a few signs; Apple's
+// extra symbols and vertical forms of Mac Japanese are read as Windows
+// reads those pairs.
 namespace CodePage {
 
 inline constexpr int Gbk = 936;

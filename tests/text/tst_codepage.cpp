@@ -158,6 +158,8 @@ void CodePageTest::otherCodePages_data()
     // built on, also where those take the byte for a lead byte.
     QTest::newRow("Mac Japanese single bytes, and pairs with their trails")
         << 10001 << QByteArray("\x80\xa0\xfd\xfe\xff\xb1\x82\xa0\x81\x80") << "\\\u00A0©™…ｱあ÷";
+    QTest::newRow("Mac Japanese signs as JIS maps them")
+        << 10001 << QByteArray("\x81\x5c\x81\x60\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\x81\x5f") << "—〜‖−¢£¬＼";
     QTest::newRow("Mac Japanese lead byte before a single byte") << 10001 << QByteArray("\x82\xfd") << "\uFFFD©";
     QTest::newRow("Mac Traditional Chinese single bytes, and a pair with one's trail")
         << 10002 << QByteArray("\xfd\xfe\xff\x80\xa0\xa4\xfd") << "©™…\\\u00A0王";
