@@ -1,6 +1,7 @@
 #include "rtf/RtfEquationField.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -77,7 +78,7 @@ public:
                 // An escaped character stands for itself.
                 if (m_at + 1 < m_code.size())
                     shown.text += m_code[m_at + 1];
-                m_at += 2;
+                m_at = std::min(m_at + 2, m_code.size());
                 otherText = true;
                 continue;
             }
