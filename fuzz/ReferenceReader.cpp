@@ -215,7 +215,7 @@ void ReferenceReader::controlWord(const Word &word)
     } else if (word.name == "par") {
         endParagraph();
     } else if (word.name == "ansicpg") {
-        if (word.hasNumber && word.number > 0 && word.number != CodePage::Symbol && !m_codePage) {
+        if (word.hasNumber && word.number > 0 && word.number != CodePage::SymbolFontCode && !m_codePage) {
             m_codePage = word.number;
             // The reader takes ASCII for itself in every code page.
             QByteArray ascii;

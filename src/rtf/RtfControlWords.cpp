@@ -56,6 +56,7 @@ constexpr std::array words = std::to_array<Entry>({
     {"defchp", {K::Destination, A::Skip}},
     {"deff", {K::Value, A::DefaultFont}},
     {"defpap", {K::Destination, A::Skip}},
+    {"deleted", {K::Toggle, A::Deleted}},
     {"do", {K::Destination, A::Skip}},
     {"doccomm", {K::Destination, A::Skip}},
     {"docvar", {K::Destination, A::Skip}},

@@ -32,6 +32,7 @@ struct RtfControlWord
         UnderlineNone,
         Strike,
         Hidden,
+        Deleted, // a tracked deletion
         FontSize,
         Font,
         Foreground,

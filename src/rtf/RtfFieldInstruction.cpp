@@ -1,5 +1,7 @@
 #include "rtf/RtfFieldInstruction.h"
 
+#include "rtf/RtfEquationField.h"
+
 #include <optional>
 
 namespace {
@@ -125,7 +127,9 @@ RtfFieldDisplay symbol(FieldCode &code)
 // Word adds to any field are no part of it.
 RtfFieldDisplay displayText(FieldCode &code)
 {
-    code.argument();
+    // A field of switches only names nothing.
+    if (!code.rest().startsWith(u'\\'))
+        code.argument();
     const QStringView rest = code.rest();
     QString text;
     for (qsizetype i = 0; i < rest.size(); ++i) {
@@ -160,5 +164,12 @@ RtfFieldDisplay RtfFieldInstruction::display(QStringView instruction)
     if (type.compare(u"MACROBUTTON", Qt::CaseInsensitive) == 0
         || type.compare(u"GOTOBUTTON", Qt::CaseInsensitive) == 0)
         return displayText(code);
+    if (type.compare(u"EQ", Qt::CaseInsensitive) == 0) {
+        RtfFieldDisplay shown;
+        shown.text = RtfEquationField::text(code.rest());
+        if (!shown.text.isEmpty())
+            shown.kind = RtfFieldDisplay::Kind::Text;
+        return shown;
+    }
     return {};
 }

@@ -5,7 +5,7 @@
 
 // What a field shows from its instruction alone, for a field whose result
 // is empty: the display text of MACROBUTTON and GOTOBUTTON, the character
-// that SYMBOL names.
+// that SYMBOL names, the text of an equation (EQ).
 struct RtfFieldDisplay
 {
     enum class Kind { Nothing, Text, Symbol };

@@ -20,7 +20,7 @@ int codePageOfCharset(int charset)
     case 0:
         return 1252;
     case 2:
-        return CodePage::Symbol;
+        return CodePage::SymbolFontCode;
     case 77:
         return 10000;
     case 78:
@@ -136,9 +136,11 @@ void RtfFontTable::endEntry()
     if (m_number && (m_fonts.size() < MaxFonts || m_fonts.count(*m_number) > 0)) {
         const QString name = m_entryName.trimmed();
         m_entry.name = intern(name);
-        // Writers give the Symbol font the charset of the text around it.
+        // Writers give symbol fonts the charset of the text around them; a
+        // symbol font that no table knows keeps its own code.
         const int symbol = symbolCodePage(name);
-        m_entry.codePage = m_codePage ? *m_codePage : symbol ? symbol : m_charsetCodePage;
+        const int declared = m_codePage.value_or(m_charsetCodePage);
+        m_entry.codePage = symbol && (!m_codePage || CodePage::isSymbolFont(declared)) ? symbol : declared;
         m_entry.fixedPitch = m_entry.fixedPitch || isMonospaceName(name);
         m_fonts.insert_or_assign(*m_number, m_entry);
     }
@@ -169,10 +171,31 @@ const QString *RtfFontTable::name(QStringView name)
 
 int RtfFontTable::symbolCodePage(QStringView name)
 {
-    if (name.compare(u"Symbol", Qt::CaseInsensitive) == 0)
-        return CodePage::Symbol;
-    if (name.compare(u"Wingdings", Qt::CaseInsensitive) == 0)
-        return CodePage::Wingdings;
+    // As Windows and the Mac name them, and the names of their free clones.
+    static const struct
+    {
+        QStringView name;
+        int codePage;
+    } fonts[] = {
+        {u"Symbol", CodePage::Symbol},
+        {u"Wingdings", CodePage::Wingdings},
+        {u"Wingdings-Regular", CodePage::Wingdings},
+        {u"Wingdings 2", CodePage::Wingdings2},
+        {u"Wingdings2", CodePage::Wingdings2},
+        {u"Wingdings 3", CodePage::Wingdings3},
+        {u"Wingdings3", CodePage::Wingdings3},
+        {u"Webdings", CodePage::Webdings},
+        {u"Zapf Dingbats", CodePage::ZapfDingbats},
+        {u"ZapfDingbats", CodePage::ZapfDingbats},
+        {u"ITC Zapf Dingbats", CodePage::ZapfDingbats},
+        {u"ZapfDingbatsITC", CodePage::ZapfDingbats},
+        {u"Dingbats", CodePage::ZapfDingbats},
+        {u"D050000L", CodePage::ZapfDingbats},
+    };
+    for (const auto &font : fonts) {
+        if (name.compare(font.name, Qt::CaseInsensitive) == 0)
+            return font.codePage;
+    }
     return 0;
 }
 

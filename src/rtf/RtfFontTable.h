@@ -23,7 +23,7 @@ public:
     const RtfFont *find(int number) const;
     // A font name as formats hold it; null when too many are held.
     const QString *name(QStringView name);
-    // The encoding of a symbol font known by its name; 0 for other fonts.
+    // The table of a symbol font known by its name; 0 for other fonts.
     static int symbolCodePage(QStringView name);
 
     // An entry starts at \fN and ends at ';' or at the end of its group.

@@ -18,9 +18,11 @@ struct RtfGroupState
     int font = -1;     // selected font number, -1 for none yet
     int codePage = 0;  // of the selected font's charset, 0 for the document's
     int unicodeSkip = 1;
-    // \v: the body text is left out, as word processors hide it; tables
-    // keep their cells and rows.
-    bool hidden = false;
+    // \v and \deleted, a tracked deletion: the body text is left out, as
+    // word processors hide it; tables keep their cells and rows.
+    bool hiddenText = false;
+    bool deleted = false;
+    bool hidden() const { return hiddenText || deleted; }
     // Inside \nesttableprops: Word puts a nested row's properties there,
     // other writers its cells too, whose text is body text.
     bool nestedTableProperties = false;

@@ -102,7 +102,7 @@ void RtfReader::handle(const RtfToken &token)
 void RtfReader::text(QByteArrayView bytes)
 {
     const Destination destination = state().destination;
-    if (skipping() || (destination == Destination::Body && state().hidden))
+    if (skipping() || (destination == Destination::Body && state().hidden()))
         return;
     for (qsizetype at = 0; at < bytes.size(); at += ChunkSize) {
         const QByteArrayView piece = bytes.sliced(at, std::min(ChunkSize, bytes.size() - at));
@@ -121,7 +121,7 @@ void RtfReader::text(QByteArrayView bytes)
 // byte past ASCII, needs the bytes collected.
 void RtfReader::bodyText(QByteArrayView bytes)
 {
-    // The Symbol font's letters are Greek, the Wingdings font's pictures.
+    // A symbol font's bytes are its pictures, whatever the code page.
     if (m_decoder.hasBytes() || CodePage::isSymbolFont(state().codePage)) {
         collect(bytes);
         return;
@@ -194,7 +194,8 @@ void RtfReader::closeGroup()
         m_runs.flush();
         m_runs.leaveDocument();
         // Text after a stray brace is shown, whatever the document hid.
-        state().hidden = false;
+        state().hiddenText = false;
+        state().deleted = false;
         m_closed = true;
         return;
     }
@@ -370,7 +371,10 @@ void RtfReader::toggle(Action action, bool on)
         format.strike = on;
         break;
     case Action::Hidden:
-        state().hidden = on;
+        state().hiddenText = on;
+        break;
+    case Action::Deleted:
+        state().deleted = on;
         break;
     default:
         break;
@@ -388,7 +392,8 @@ void RtfReader::flag(Action action)
         break;
     case Action::Plain:
         current.format = RtfTextFormat();
-        current.hidden = false;
+        current.hiddenText = false;
+        current.deleted = false;
         current.font = -1;
         current.codePage = 0;
         selectDefaultFont(current);
@@ -479,8 +484,8 @@ void RtfReader::value(Action action, int parameter)
     case Action::AnsiCodePage:
         // The header names it once; taking only the first keeps hostile
         // input from opening a converter for every number it can think of.
-        // Symbol is a font's, never a document's.
-        if (parameter > 0 && parameter != CodePage::Symbol && !m_ansiCodePage)
+        // A symbol font's code is a font's, never a document's.
+        if (parameter > 0 && parameter != CodePage::SymbolFontCode && !m_ansiCodePage)
             m_ansiCodePage = parameter;
         break;
     case Action::DefaultFont:
@@ -559,7 +564,7 @@ void RtfReader::character(char16_t c)
 {
     const bool body = state().destination == Destination::Body;
     // A hidden paragraph end joins its paragraph to the next, as in Word.
-    if (body && state().hidden)
+    if (body && state().hidden())
         return;
     if (c == ParagraphBreak) {
         if (body)
@@ -587,7 +592,7 @@ void RtfReader::route(QStringView text)
 {
     switch (state().destination) {
     case Destination::Body:
-        if (!state().hidden)
+        if (!state().hidden())
             m_runs.addText(text, state().format);
         break;
     case Destination::FieldInstruction: {
@@ -680,7 +685,7 @@ void RtfReader::showFieldText(QStringView text, const RtfTextFormat &format)
         route(text);
         return;
     }
-    if (current.hidden)
+    if (current.hidden())
         return;
     m_runs.formatChanged();
     m_runs.addText(text, format);

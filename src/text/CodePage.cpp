@@ -12,30 +12,143 @@
 
 namespace {
 
-QByteArray iconvName(int codePage)
+struct NamedConverter
 {
-    switch (codePage) {
-    case 10000:
-        return "MACINTOSH";
+    int codePage;
+    const char *name;
+};
+
+// The code pages that iconv knows by another name than CPn.
+constexpr std::array<NamedConverter, 8> namedConverters = {{
+    {10000, "MACINTOSH"},
     // CP932 rather than plain Shift_JIS, whose 0x5C and 0x7E are ¥ and ‾:
     // code needs its backslashes and tildes.
-    case 10001:
-        return "CP932";
-    case 10002:
-        return "CP950";
-    case 10003:
-        return "EUC-KR";
-    case 10008:
-        return "EUC-CN";
-    case 1361:
-        return "JOHAB";
-    case 20127:
-        return "ASCII";
-    case 65001:
-        return "UTF-8";
-    default:
-        return "CP" + QByteArray::number(codePage);
+    {10001, "CP932"},
+    {10002, "CP950"},
+    {10003, "EUC-KR"},
+    {10008, "EUC-CN"},
+    {1361, "JOHAB"},
+    {20127, "ASCII"},
+    {65001, "UTF-8"},
+}};
+
+QByteArray iconvName(int codePage)
+{
+    for (const NamedConverter &named : namedConverters) {
+        if (named.codePage == codePage)
+            return named.name;
     }
+    return "CP" + QByteArray::number(codePage);
+}
+
+bool isShiftJisLead(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool isShiftJisTrail(unsigned char byte)
+{
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+// Apple's Big5 and GB2312 leave 0xFD to 0xFF to single bytes.
+bool isAppleLead(unsigned char byte)
+{
+    return byte >= 0xA1 && byte <= 0xFC;
+}
+
+bool isAppleKoreanLead(unsigned char byte)
+{
+    return byte >= 0xA1 && byte <= 0xFD;
+}
+
+bool isBig5Trail(unsigned char byte)
+{
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
+}
+
+bool isEucTrail(unsigned char byte)
+{
+    return byte >= 0xA1 && byte <= 0xFE;
+}
+
+// Apple's double-byte code pages: the lead bytes of their pairs, and the
+// characters where Apple departs from the character set each is built on
+// (JAPANESE.TXT, CHINTRAD.TXT, KOREAN.TXT, CHINSIMP.TXT): the single bytes
+// it adds, and in Mac Japanese the pairs it maps as JIS does where Windows
+// takes fullwidth forms. Any other byte past ASCII that is no lead byte has
+// no character, except Mac Japanese's half-width katakana.
+struct AppleCharacter
+{
+    quint16 code; // a single byte, or a lead and a trail byte
+    char16_t character;
+};
+
+using AppleCharacters = std::array<AppleCharacter, 12>; // a zero code ends them
+
+constexpr AppleCharacters japaneseCharacters = {{
+    {0x80, u'\\'},
+    {0xA0, u'\u00A0'},
+    {0xFD, u'\u00A9'},
+    {0xFE, u'\u2122'},
+    {0xFF, u'\u2026'},
+    {0x815C, u'\u2014'},
+    {0x8160, u'\u301C'},
+    {0x8161, u'\u2016'},
+    {0x817C, u'\u2212'},
+    {0x8191, u'\u00A2'},
+    {0x8192, u'\u00A3'},
+    {0x81CA, u'\u00AC'},
+}};
+constexpr AppleCharacters traditionalChineseCharacters = {
+    {{0x80, u'\\'}, {0xA0, u'\u00A0'}, {0xFD, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}};
+constexpr AppleCharacters koreanCharacters = {
+    {{0x80, u'\u00A0'}, {0x81, u'\u20A9'}, {0x82, u'\u2014'}, {0x83, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}};
+constexpr AppleCharacters simplifiedChineseCharacters = {
+    {{0x80, u'\u00FC'}, {0xA0, u'\u00A0'}, {0xFD, u'\u00A9'}, {0xFE, u'\u2122'}, {0xFF, u'\u2026'}}};
+
+struct ApplePage
+{
+    int codePage;
+    bool (*isLead)(unsigned char);
+    bool (*isTrail)(unsigned char);
+    bool halfWidthKana; // 0xA1 to 0xDF, single bytes of Shift_JIS
+    const AppleCharacters &characters;
+};
+
+constexpr std::array<ApplePage, 4> applePages = {{
+    {10001, isShiftJisLead, isShiftJisTrail, true, japaneseCharacters},
+    {10002, isAppleLead, isBig5Trail, false, traditionalChineseCharacters},
+    {10003, isAppleKoreanLead, isEucTrail, false, koreanCharacters},
+    {10008, isAppleLead, isEucTrail, false, simplifiedChineseCharacters},
+}};
+
+const ApplePage *applePage(int codePage)
+{
+    for (const ApplePage &page : applePages) {
+        if (page.codePage == codePage)
+            return &page;
+    }
+    return nullptr;
+}
+
+char16_t appleCharacter(const ApplePage &page, quint16 code)
+{
+    for (const AppleCharacter &own : page.characters) {
+        if (own.code == code)
+            return own.character;
+    }
+    return 0;
+}
+
+// The byte's own character; 0 where the character set it is built on reads
+// the byte, U+FFFD where neither has one.
+char16_t appleSingle(const ApplePage &page, unsigned char byte)
+{
+    if (byte < 0x80 || (page.halfWidthKana && byte >= 0xA1 && byte <= 0xDF))
+        return 0;
+    const char16_t own = appleCharacter(page, byte);
+    return own ? own : u'\uFFFD';
 }
 
 // Converters are costly to open, so each direction and code page gets one
@@ -224,6 +337,78 @@ void decodeGbk(QByteArrayView bytes, Text &to)
 }
 
 template<typename Text>
+void decodeByConverter(QByteArrayView bytes, int codePage, Text &to);
+
+SymbolFont symbolFontOf(int codePage)
+{
+    switch (codePage) {
+    case CodePage::Wingdings:
+        return SymbolFont::Wingdings;
+    case CodePage::Wingdings2:
+        return SymbolFont::Wingdings2;
+    case CodePage::Wingdings3:
+        return SymbolFont::Wingdings3;
+    case CodePage::Webdings:
+        return SymbolFont::Webdings;
+    case CodePage::ZapfDingbats:
+        return SymbolFont::ZapfDingbats;
+    default:
+        return SymbolFont::Symbol;
+    }
+}
+
+template<typename Text>
+void decodeSymbolFont(QByteArrayView bytes, int codePage, Text &to)
+{
+    const SymbolFont font = symbolFontOf(codePage);
+    // Many of the pictures take a surrogate pair.
+    const qsizetype before = qsizetype(to.size());
+    to.resize(before + 2 * bytes.size());
+    char16_t *out = unitsOf(to) + before;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Control characters keep their meaning, as in every other code page.
+        const char32_t character = byte < 0x20     ? char32_t(byte)
+            : codePage == CodePage::SymbolFontCode ? 0xF000u + byte
+                                                   : symbolFontCharacter(font, byte);
+        if (QChar::requiresSurrogates(character)) {
+            *out++ = QChar::highSurrogate(character);
+            *out++ = QChar::lowSurrogate(character);
+        } else {
+            *out++ = char16_t(character);
+        }
+    }
+    to.resize(out - unitsOf(to));
+}
+
+// The runs that the character set beneath reads go to its converter whole,
+// so that a pair is never cut.
+template<typename Text>
+void decodeApple(QByteArrayView bytes, const ApplePage &page, Text &to)
+{
+    qsizetype start = 0;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        const auto next = at + 1 < bytes.size() ? static_cast<unsigned char>(bytes[at + 1]) : 0;
+        const bool pair = page.isLead(byte) && page.isTrail(next);
+        const char16_t own = pair ? appleCharacter(page, quint16(byte << 8 | next))
+            : page.isLead(byte)   ? 0
+                                  : appleSingle(page, byte);
+        const qsizetype size = pair ? 2 : 1;
+        if (own == 0) {
+            at += size;
+            continue;
+        }
+        decodeByConverter(bytes.sliced(start, at - start), page.codePage, to);
+        to.push_back(own);
+        at += size;
+        start = at;
+    }
+    decodeByConverter(bytes.sliced(start), page.codePage, to);
+}
+
+template<typename Text>
 void decodeInto(QByteArrayView bytes, int codePage, Text &to)
 {
     if (bytes.isEmpty())
@@ -234,29 +419,23 @@ void decodeInto(QByteArrayView bytes, int codePage, Text &to)
         decodeGbk(bytes, to);
         return;
     }
+    if (CodePage::isSymbolFont(codePage)) {
+        decodeSymbolFont(bytes, codePage, to);
+        return;
+    }
+    if (const ApplePage *page = applePage(codePage)) {
+        decodeApple(bytes, *page, to);
+        return;
+    }
+    decodeByConverter(bytes, codePage, to);
+}
+
+template<typename Text>
+void decodeByConverter(QByteArrayView bytes, int codePage, Text &to)
+{
+    if (bytes.isEmpty())
+        return;
     const qsizetype before = qsizetype(to.size());
-    if (codePage == CodePage::Symbol) {
-        to.resize(before + bytes.size());
-        std::transform(bytes.begin(), bytes.end(), unitsOf(to) + before,
-                       [](char c) { return symbolCharacter(static_cast<unsigned char>(c)); });
-        return;
-    }
-    if (codePage == CodePage::Wingdings) {
-        // Most of its characters take a surrogate pair.
-        to.resize(before + 2 * bytes.size());
-        char16_t *out = unitsOf(to) + before;
-        for (const char c : bytes) {
-            const char32_t character = wingdingsCharacter(static_cast<unsigned char>(c));
-            if (QChar::requiresSurrogates(character)) {
-                *out++ = QChar::highSurrogate(character);
-                *out++ = QChar::lowSurrogate(character);
-            } else {
-                *out++ = char16_t(character);
-            }
-        }
-        to.resize(out - unitsOf(to));
-        return;
-    }
     // No code page yields more UTF-16 units than it has bytes, plus one
     // replacement per byte in the worst case.
     to.resize(before + bytes.size());
@@ -325,6 +504,18 @@ bool encodeRun(iconv_t handle, QStringView run, QByteArray &to)
 }
 
 } // namespace
+
+QList<int> CodePage::namedCodePages()
+{
+    QList<int> codePages;
+    for (const NamedConverter &named : namedConverters)
+        codePages << named.codePage;
+    for (const ApplePage &page : applePages) {
+        if (!codePages.contains(page.codePage))
+            codePages << page.codePage;
+    }
+    return codePages;
+}
 
 QString CodePage::decode(QByteArrayView bytes, int codePage)
 {

@@ -2,31 +2,47 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <optional>
 #include <string>
 
 // Text in the Windows code pages that our data files and rich text use,
-// through glibc's iconv. The Mac code pages are read as the character sets
-// they are built on: 10000 Mac Roman, 10001 Shift_JIS, 10002 Big5,
-// 10003 EUC-KR, 10008 GB2312.
+// through glibc's iconv. The Mac code pages are read as Apple maps them:
+// 10000 Mac Roman, and 10001 Mac Japanese, 10002 Mac Traditional Chinese,
+// 10003 Mac Korean and 10008 Mac Simplified Chinese as the character sets
+// they are built on (Shift_JIS, Big5, EUC-KR, GB2312) with Apple's own
+// single bytes, and Mac Japanese with JIS's forms of a few signs; Apple's
+// extra symbols and vertical forms of Mac Japanese are read as Windows
+// reads those pairs.
 namespace CodePage {
 
 inline constexpr int Gbk = 936;
 inline constexpr int Western = 1252;
-// Not a Windows code page: the Adobe Symbol font's encoding, which rich
-// text uses for runs in that font.
-inline constexpr int Symbol = 42;
-// The Wingdings font's encoding: no code page at all, so negative, which
-// no rich text can name; only the font's name leads to it.
+// Windows' code page of symbol fonts, which rich text gives them
+// (\fcharset2): the font's own code, each byte U+F000 plus the byte, which
+// only that font draws.
+inline constexpr int SymbolFontCode = 42;
+// The symbol fonts whose pictures Unicode has, read by tables of their own.
+// No code pages at all, so negative, which no rich text can name; only the
+// font's name leads to them.
+inline constexpr int Symbol = -1;
 inline constexpr int Wingdings = -2;
+inline constexpr int Wingdings2 = -3;
+inline constexpr int Wingdings3 = -4;
+inline constexpr int Webdings = -5;
+inline constexpr int ZapfDingbats = -6;
 
 // Whether text in the code page is the pictures of a symbol font.
 inline bool isSymbolFont(int codePage)
 {
-    return codePage == Symbol || codePage == Wingdings;
+    return codePage == SymbolFontCode || (codePage >= ZapfDingbats && codePage <= Symbol);
 }
+
+// The code pages read otherwise than through iconv's CPn: by another name,
+// or with characters of their own beside it.
+QList<int> namedCodePages();
 
 // Invalid or truncated sequences become U+FFFD; decoding never fails.
 // An unknown code page is read as 1252.

@@ -1,8 +1,8 @@
 #pragma once
 
-// The character that a byte shows in the Symbol font, U+FFFD where the font
-// has none.
-char16_t symbolCharacter(unsigned char byte);
+// The symbol fonts whose pictures Unicode has characters for.
+enum class SymbolFont { Symbol, Wingdings, Wingdings2, Wingdings3, Webdings, ZapfDingbats };
 
-// The same for the Wingdings font, by the mapping Unicode 7.0 made for it.
-char32_t wingdingsCharacter(unsigned char byte);
+// The character that a byte shows in the font, U+FFFD where the font has
+// none; Wingdings' characters are mostly past the first plane.
+char32_t symbolFontCharacter(SymbolFont font, unsigned char byte);

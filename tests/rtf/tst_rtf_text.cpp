@@ -1,4 +1,5 @@
 #include "RecordingSink.h"
+#include "text/CodePage.h"
 
 #include <QTest>
 #include <iconv.h>
@@ -33,6 +34,7 @@ private slots:
     void codePages() { checkText(); }
     void everyCodePage_data();
     void everyCodePage();
+    void everyNamedCodePageListed();
     void unicode_data();
     void unicode() { checkText(); }
     void hostileInput_data();
@@ -126,6 +128,23 @@ void RtfTextTest::destinations_data()
                           R"({\field{\*\fldinst GOTOBUTTON intro See the \\\\ introduction}{\fldrslt }}\par)"
                           R"( a{\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt }}b})")
             << "Typed\n[Click here]\nSee the \\ introduction\nab";
+    QTest::newRow("button fields of switches only")
+        << QByteArray(R"({\rtf1 a{\field{\*\fldinst GOTOBUTTON \\* MERGEFORMAT}{\fldrslt }}b)"
+                      R"({\field{\*\fldinst {MACROBUTTON \\* MERGEFORMAT }}}c})")
+        << "abc";
+    // Word and LibreOffice write ruby as an equation with an empty result.
+    QTest::newRow("ruby after its base") << QByteArray(R"({\rtf1 a{\field{\*\fldinst EQ \\o\\ad(\\s\\up 8(ruby),base)})"
+                                                       R"({\fldrslt }}b})")
+                                         << "abase(ruby)b";
+    QTest::newRow("ruby with Word's formatting switches")
+        << QByteArray(R"({\rtf1{\field{\*\fldinst {EQ \\* jc2 \\* "Font:MS Mincho" \\* hps12 )"
+                      R"(\\o\\ad(\\s\\up 11(\u12363?\u12435?),\u28450?)}}{\fldrslt }}})")
+        << "漢(かん)";
+    QTest::newRow("equation switches in reading order")
+        << QByteArray(R"({\rtf1{\field{\*\fldinst EQ \\f(1,2) \\r(3,x) \\r(2) \\b \\bc\\[(x) \\b(y) )"
+                      R"(\\l(a,b,c) \\a \\al \\co2(1,2,3,4) \\x(box) \\i \\su(1,n,k) \\o(=,/) )"
+                      R"(\\f(\\r(2),3) x\\s\\up8(2) \\s\\do4(i) \\b(f(x)) \\(\\,\\)}}})")
+        << "1/2 3√x √2 [x] (y) a,b,c 1 2 3 4 box ∑1 n k =/ √2/3 x2 i (f(x)) (,)";
     QTest::newRow("binary in a skipped group") << QByteArray(R"({\rtf1 a{\*\blob\bin4 }}{x}b})") << "ab";
     QTest::newRow("binary in the body") << QByteArray(R"({\rtf1 a\bin3 xyzb})") << "ab";
     // Word and the rich-edit control hide it; a copy must not hold it.
@@ -135,6 +154,14 @@ void RtfTextTest::destinations_data()
     QTest::newRow("hidden paragraph end joins paragraphs") << QByteArray(R"({\rtf1 a{\v b\par}c\par})") << "ac\n";
     QTest::newRow("hidden cell keeps its place")
             << QByteArray(R"({\rtf1\intbl{\v x\cell}y\cell\row})") << "\ty\n";
+    // A pasted snippet must not carry code its author deleted.
+    QTest::newRow("tracked changes as Word writes them")
+        << QByteArray(R"({\rtf1 The {\deleted\revauthdel1\revdttmdel2 old}{\revised\revauth1\insrsid3 new} word})")
+        << "The new word";
+    QTest::newRow("deleted until deleted0, plain or the group's end")
+        << QByteArray(R"({\rtf1 a{\deleted b\par}c\deleted d\deleted0 e{\deleted f}g\plain\deleted h\plain i})")
+        << "acegi";
+    QTest::newRow("deleted and hidden apart") << QByteArray(R"({\rtf1{\v a\deleted0 b}{\deleted c\v0 d}e})") << "e";
     QTest::newRow("cells inside nested table properties")
             << QByteArray(R"({\rtf1\intbl Book\cell\itap2{\*\nesttableprops\trowd\cellx968\cellx1815\itap2)"
                           R"(\nestcell Author Name\par Second Author\nestcell\nestrow}\itap1\cell\row})")
@@ -195,11 +222,12 @@ void RtfTextTest::codePages_data()
             << QByteArray(R"({\rtf1\ansicpg1255 \'e0\'ff\'e1})") << QStringLiteral("א\uFFFDב");
 }
 
+namespace {
+
 // Each code page the reader decodes with a converter: those glibc knows as
 // CPn, and those it knows by other names.
-void RtfTextTest::everyCodePage_data()
+QList<int> everyCodePageList()
 {
-    QTest::addColumn<int>("codePage");
     QList<int> codePages = {10000, 10001, 10002, 10003, 10008, 20127, 65001};
     for (int codePage = 1; codePage <= 0xFFFF; ++codePage) {
         const QByteArray name = "CP" + QByteArray::number(codePage);
@@ -209,8 +237,25 @@ void RtfTextTest::everyCodePage_data()
         iconv_close(handle);
         codePages << codePage;
     }
-    for (const int codePage : std::as_const(codePages))
+    return codePages;
+}
+
+} // namespace
+
+void RtfTextTest::everyCodePage_data()
+{
+    QTest::addColumn<int>("codePage");
+    for (const int codePage : everyCodePageList())
         QTest::newRow(qPrintable(QString::number(codePage))) << codePage;
+}
+
+// The list above is kept by hand; a code page the converter reads by a
+// name of its own must be on it.
+void RtfTextTest::everyNamedCodePageListed()
+{
+    const QList<int> listed = everyCodePageList();
+    for (const int codePage : CodePage::namedCodePages())
+        QVERIFY2(listed.contains(codePage), qPrintable(QStringLiteral("code page %1 is not listed").arg(codePage)));
 }
 
 // No character is lost at the end of a stretch of escapes, nor beside an
@@ -391,6 +436,18 @@ void RtfTextTest::realWriters_data()
             << QByteArray(R"({\rtf1\mac{\fonttbl{\f0\fcharset81 LiSung;}}\f0 \'a4\'a4\'a4\'e5})") << "中文";
     QTest::newRow("Mac Korean by charset")
             << QByteArray(R"({\rtf1\mac{\fonttbl{\f0\fcharset79 AppleGothic;}}\f0 \'c7\'d1\'b1\'b9})") << "한국";
+    QTest::newRow("Mac Japanese single bytes")
+        << QByteArray(R"({\rtf1\mac\ansicpg10001{\fonttbl\f0\fnil\fcharset78 HiraKakuPro-W3;})"
+                      R"(\f0 \'fd 2005, Trade\'fe, more\'ff\'a0\'80\'82\'a0\'81\'60})")
+        << QStringLiteral("© 2005, Trade™, more…\u00A0\\あ〜");
+    QTest::newRow("Mac Traditional Chinese single bytes")
+        << QByteArray(R"({\rtf1\mac\ansicpg10002 \'a4\'a4\'fd\'fe\'ff\'80\'a0\'a4\'fd})")
+        << QStringLiteral("中©™…\\\u00A0王");
+    QTest::newRow("Mac Korean single bytes")
+        << QByteArray(R"({\rtf1\mac{\fonttbl{\f0\fcharset79 AppleGothic;}}\f0 \'c7\'d1\'80\'81\'82\'83\'fe\'ff})")
+        << QStringLiteral("한\u00A0₩—©™…");
+    QTest::newRow("Mac Simplified Chinese single bytes")
+        << QByteArray(R"({\rtf1\mac\ansicpg10008 \'d6\'d0\'80\'a0\'fd\'fe\'ff})") << QStringLiteral("中ü\u00A0©™…");
     QTest::newRow("Mac Roman by charset")
             << QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset77 Times;}}\f0 caf\'8e})") << "café";
     QTest::newRow("font code page over charset")
@@ -420,6 +477,23 @@ void RtfTextTest::realWriters_data()
             << QStringLiteral("▪✓➢❖☺");
     QTest::newRow("Wingdings past the first plane")
             << QByteArray(R"({\rtf1{\fonttbl{\f0 Wingdings;}}\f0 \u-3999 ?\'3c})") << QStringLiteral("♋🖫");
+    QTest::newRow("Zapf Dingbats by charset")
+        << QByteArray(R"({\rtf1{\fonttbl{\f1\fnil\fcharset2 Zapf Dingbats;}}{\f1 A}})") << "✡";
+    QTest::newRow("Zapf Dingbats by its other names")
+        << QByteArray(R"({\rtf1{\fonttbl{\f1 ITC Zapf Dingbats;}{\f2\fcharset2 ZapfDingbats;}{\f3\fcharset2 Dingbats;})"
+                      R"({\f4\fcharset0 ZapfDingbatsITC;}}{\f1 H}{\f2 \'a8}{\f3 l}{\f4 \'d5\'80})")
+        << "★♣●→❨";
+    QTest::newRow("Webdings") << QByteArray(R"({\rtf1{\fonttbl{\f1\fcharset2 Webdings;}}\f1 a\'fc})")
+                              << QStringLiteral("✔🌍");
+    QTest::newRow("Wingdings 2") << QByteArray(R"({\rtf1{\fonttbl{\f1\fcharset2 Wingdings 2;}}\f1 PRT\u-4016 ?})")
+                                 << QStringLiteral("🗸☑☒🗸");
+    QTest::newRow("Wingdings 3") << QByteArray(R"({\rtf1{\fonttbl{\f1\fnil\fcharset2 Wingdings 3;}}\f1 pqu})")
+                                 << QStringLiteral("▲▼▶");
+    // Only the font draws them: Symbol's Greek would be wrong text that
+    // looks right.
+    QTest::newRow("symbol font no table knows keeps its code") << QByteArray(
+        R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Marlett;}{\f2\cpg42 Fancy;}}{\f1 a\'b7\u61623 ?}\f2 b})")
+                                                               << QStringLiteral("\uF061\uF0B7\uF0B7\uF062");
     QTest::newRow("font named Symbol") << QByteArray(R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset0 Symbol;}}\f1 p\f0 p})")
                                        << "πp";
     QTest::newRow("invalid pair with an ASCII trail") << QByteArray(R"({\rtf1\ansicpg950 \'a4\'a4\'a4\'30})")

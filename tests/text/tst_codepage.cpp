@@ -154,6 +154,18 @@ void CodePageTest::otherCodePages_data()
     QTest::newRow("Mac Korean") << 10003 << QByteArray("\xc7\xd1\xb1\xdb") << "한글";
     QTest::newRow("Mac Simplified Chinese") << 10008 << QByteArray("\xd6\xd0\xce\xc4") << "中文";
     QTest::newRow("GBK-only bytes are not GB2312") << 10008 << QByteArray("\x81\x40") << "\uFFFD@";
+    // Apple's single bytes beside the character sets its code pages are
+    // built on, also where those take the byte for a lead byte.
+    QTest::newRow("Mac Japanese single bytes, and pairs with their trails")
+        << 10001 << QByteArray("\x80\xa0\xfd\xfe\xff\xb1\x82\xa0\x81\x80") << "\\\u00A0©™…ｱあ÷";
+    QTest::newRow("Mac Japanese signs as JIS maps them")
+        << 10001 << QByteArray("\x81\x5c\x81\x60\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\x81\x5f") << "—〜‖−¢£¬＼";
+    QTest::newRow("Mac Japanese lead byte before a single byte") << 10001 << QByteArray("\x82\xfd") << "\uFFFD©";
+    QTest::newRow("Mac Traditional Chinese single bytes, and a pair with one's trail")
+        << 10002 << QByteArray("\xfd\xfe\xff\x80\xa0\xa4\xfd") << "©™…\\\u00A0王";
+    QTest::newRow("Mac Korean single bytes") << 10003 << QByteArray("\x80\x81\x82\x83\xfe\xff") << "\u00A0₩—©™…";
+    QTest::newRow("Mac Simplified Chinese single bytes")
+        << 10008 << QByteArray("\x80\xa0\xfd\xfe\xff\xd6\xd0") << "ü\u00A0©™…中";
     QTest::newRow("UTF-8") << 65001 << QByteArray("\xe4\xb8\xad\xff") << "中\uFFFD";
     QTest::newRow("Symbol Greek")
         << CodePage::Symbol << QByteArray("abgABGW") << "αβγΑΒΓΩ";
@@ -168,6 +180,19 @@ void CodePageTest::otherCodePages_data()
         << CodePage::Symbol << QByteArray("\xa0\xe6\xe8\xf4\xfe") << "€⎛⎝⎮⎭";
     QTest::newRow("Symbol bytes without a glyph")
         << CodePage::Symbol << QByteArray("\x7f\x80\x9f\xf0\xff") << "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD";
+    QTest::newRow("symbol font's own code")
+        << CodePage::SymbolFontCode << QByteArray("a\xb7\xff\t") << "\uF061\uF0B7\uF0FF\t";
+    QTest::newRow("Wingdings 2") << CodePage::Wingdings2 << QByteArray("\x21\x52\x54\x7f\xff")
+                                 << "🖊☑☒\uFFFD\uFFFD";
+    QTest::newRow("Wingdings 3") << CodePage::Wingdings3 << QByteArray("\x21\x70\x71\xf0\xf1") << "⭠▲▼🢗\uFFFD";
+    QTest::newRow("Webdings") << CodePage::Webdings << QByteArray("\x21\x61\xff") << "🕷✔🕊";
+    QTest::newRow("Zapf Dingbats and the characters Unicode had before")
+        << CodePage::ZapfDingbats << QByteArray("!%*+AHlnstuw~") << "✁☎☛☞✡★●■▲▼◆◗❞";
+    QTest::newRow("Zapf Dingbats' upper half")
+        << CodePage::ZapfDingbats << QByteArray("\x80\x8d\xa1\xa8\xab\xac\xb5\xb6\xd4\xd5\xd7\xd8\xef\xf1\xfe")
+        << "❨❵❡♣♠①⑩❶➔→↕➘➯➱➾";
+    QTest::newRow("Zapf Dingbats bytes without a glyph")
+        << CodePage::ZapfDingbats << QByteArray("\x7f\x8e\xa0\xf0\xff") << "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD";
     QTest::newRow("unknown code page reads as 1252") << 4242 << QByteArray("\x80\xe9") << "€é";
 }
 
