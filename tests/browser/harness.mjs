@@ -159,8 +159,9 @@ export async function startServer(port = 0) {
         const type = variant.xhtml ? 'application/xhtml+xml' : 'text/html';
         const headers = { 'content-type': `${type}; charset=utf-8`, 'cache-control': 'no-store', ...variant.headers };
         if (variant.csp === 'scripts') {
-            // Only scripts with the nonce; connect-src lets the reports out.
-            headers['content-security-policy'] = `default-src 'none'; script-src 'nonce-${nonce}'; connect-src 'self'`;
+            // Only scripts with the nonce; connect-src and img-src let the
+            // reports and the browser's request for the site's icon through.
+            headers['content-security-policy'] = `default-src 'none'; script-src 'nonce-${nonce}'; connect-src 'self'; img-src 'self'`;
         } else if (variant.csp) {
             headers['content-security-policy'] = `script-src 'nonce-${nonce}'; style-src 'nonce-${nonce}'; object-src 'none'; base-uri 'none'`;
         }

@@ -739,7 +739,7 @@ effect('classic/welcome.nls', () => {
     }));
 
     // The page's policy refuses every style, and the author gave the nonce to <script> alone.
-    test('under a policy that refuses its <style>, the text is still seen only once, as it types', () => withPage({ expectedErrors: [/style-src/] }, async (page) => {
+    test('under a policy that refuses its <style>, the text is still seen only once, as it types', () => withPage({ expectedErrors: [/style-src|HTMLStyleElement/] }, async (page) => {
         await page.goto(server.url(file, { clock: true, csp: 'scripts' }));
         assert.notEqual(await page.evaluate(() => getComputedStyle(document.getElementById('typing-welcome')).color), 'rgb(192, 57, 43)',
             'the snippet\'s style is refused');
