@@ -148,7 +148,7 @@ export async function startServer(port = 0) {
                     reports.push(body);
                 else
                     loads.set(body, (loads.get(body) ?? 0) + 1);
-                // A sandboxed frame's page has an origin of its own.
+                // A page in a sandboxed frame reports from an opaque origin.
                 response.writeHead(204, { 'access-control-allow-origin': '*' });
                 response.end();
             });

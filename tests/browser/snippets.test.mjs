@@ -738,8 +738,11 @@ effect('classic/welcome.nls', () => {
         await page.waitForURL(`${url}#top`);
     }));
 
-    // The page's policy refuses every style, and the author gave the nonce to <script> alone.
-    test('under a policy that refuses its <style>, the text is still seen only once, as it types', () => withPage({ expectedErrors: [/style-src|HTMLStyleElement/] }, async (page) => {
+    // The page's policy refuses every style, and the author gave the nonce to
+    // <script> alone. Only the <style> element may be refused, never a
+    // style the script sets (style-src-attr).
+    const refusedStyleElement = [/style-src-elem/, /failed to load \[object HTMLStyleElement\]/, /console: Applying inline style violates/];
+    test('under a policy that refuses its <style>, the text is still seen only once, as it types', () => withPage({ expectedErrors: refusedStyleElement }, async (page) => {
         await page.goto(server.url(file, { clock: true, csp: 'scripts' }));
         assert.notEqual(await page.evaluate(() => getComputedStyle(document.getElementById('typing-welcome')).color), 'rgb(192, 57, 43)',
             'the snippet\'s style is refused');
