@@ -148,19 +148,29 @@ export async function startServer(port = 0) {
                     reports.push(body);
                 else
                     loads.set(body, (loads.get(body) ?? 0) + 1);
+                // A page in a sandboxed frame reports from an opaque origin.
+                response.writeHead(204, { 'access-control-allow-origin': '*' });
                 response.end();
             });
             return undefined;
         }
         const variant = variants[Number(url.searchParams.get('v'))] ?? {};
         const nonce = variant.csp ? `n${Math.random().toString(36).slice(2)}` : '';
-        const headers = { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'no-store', ...variant.headers };
-        if (variant.csp)
+        const type = variant.xhtml ? 'application/xhtml+xml' : 'text/html';
+        const headers = { 'content-type': `${type}; charset=utf-8`, 'cache-control': 'no-store', ...variant.headers };
+        if (variant.csp === 'scripts') {
+            // Only scripts with the nonce; connect-src and img-src let the
+            // reports and the browser's request for the site's icon through.
+            headers['content-security-policy'] = `default-src 'none'; script-src 'nonce-${nonce}'; connect-src 'self'; img-src 'self'`;
+        } else if (variant.csp) {
             headers['content-security-policy'] = `script-src 'nonce-${nonce}'; style-src 'nonce-${nonce}'; object-src 'none'; base-uri 'none'`;
+        }
         const nonceAttribute = nonce ? ` nonce="${nonce}"` : '';
+        // The test's own scripts are no XML; the snippets' are.
+        const cdata = (code) => (variant.xhtml ? `//<![CDATA[\n${code}\n//]]>` : code);
         const head = [reporter, ...(variant.clock ? [fakeClock] : [])].map((fn) => scriptOf(fn))
             .concat((variant.init ?? []).map(({ script, arg }) => scriptOf(script, arg)))
-            .map((code) => `<script${nonceAttribute}>${code}</script>`).join('');
+            .map((code) => `<script${nonceAttribute}>${cdata(code)}</script>`).join('');
         const send = (status, body, sendHeaders = headers) => {
             response.writeHead(status, sendHeaders);
             response.end(body);
@@ -169,10 +179,12 @@ export async function startServer(port = 0) {
         const prepare = (code) => {
             let html = variant.edit ? variant.edit(code) : code;
             html = html.replaceAll("'https://www.example.com/'", `'${otherSite}/plain/stand-in'`);
-            return nonce ? html.replace(/<(script|style)>/g, `<$1${nonceAttribute}>`) : html;
+            const elements = variant.csp === 'scripts' ? /<(script)>/g : /<(script|style)>/g;
+            return nonce ? html.replace(elements, `<$1${nonceAttribute}>`) : html;
         };
-        const page = (body, title = '') =>
-            `<!doctype html><meta charset=utf-8>${title && `<title>${title}</title>`}${head}<body>${body}</body>`;
+        const page = (body, title = '') => (variant.xhtml
+            ? `<?xml version="1.0" encoding="utf-8"?>\n<html xmlns="http://www.w3.org/1999/xhtml"><head><title>${title}</title>${head}</head><body>${body}</body></html>`
+            : `<!doctype html><meta charset=utf-8>${title && `<title>${title}</title>`}${head}<body>${body}</body>`);
         if (url.pathname.startsWith('/snippet/')) {
             let code;
             try {
@@ -212,8 +224,10 @@ export async function startServer(port = 0) {
         otherSite,
         // The address of a snippet's page. Options: edit(html) gives the
         // snippet as a user adapted it; init: scripts [{script, arg}] that
-        // run first; clock: fake timers; csp: a strict policy with nonces;
-        // headers: more response headers.
+        // run first; clock: fake timers; csp: a strict policy with nonces,
+        // or 'scripts': one that allows nothing but scripts, whose author
+        // gave the nonce to <script> alone; xhtml: served as
+        // application/xhtml+xml; headers: more response headers.
         url(file, options = {}) {
             variants.push(options);
             return `${origin}/snippet/${file}?v=${variants.length - 1}`;

@@ -4,6 +4,7 @@
 // ports at N and up (each engine 10 of its own); ZENDRILO_XVFB_DISPLAY=:N
 // names the X display that WebKit's run starts, else it takes a free one.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { engineNames, launchEngine, portRange } from './engines.mjs';
 import { snippetCode, snippetFiles, startServer } from './harness.mjs';
@@ -164,6 +165,32 @@ effect('classic/index.nls', () => {
         await page.click('#home-copy');
         await page.waitForFunction((start) => document.querySelector('[role=status]').textContent !== start, hint);
         assert.equal(await session.clipboardText(page), url);
+    }));
+
+    // A phone's width (WCAG 1.4.10): a frame 320 CSS px wide is such a viewport.
+    test('at 320 CSS px wide, the address it shows makes the page no wider than the screen', () => withPage({}, async (page) => {
+        await page.goto(`${server.origin}/plain/phone`);
+        await page.evaluate((url) => new Promise((resolve) => {
+            const frame = document.createElement('iframe');
+            frame.setAttribute('style', 'width: 320px; height: 480px; border: 0');
+            frame.addEventListener('load', resolve, { once: true });
+            frame.src = url;
+            document.body.append(frame);
+        }), server.url('classic/index.nls'));
+        const { bar, scrollWidth, clientWidth, right } = await page.evaluate((target) => {
+            const doc = document.querySelector('iframe').contentDocument;
+            doc.getElementById('home-button').click();
+            const root = doc.documentElement;
+            return {
+                bar: doc.getElementById('home-address').getClientRects().length > 0,
+                scrollWidth: root.scrollWidth,
+                clientWidth: root.clientWidth,
+                right: doc.querySelector(target).getBoundingClientRect().right,
+            };
+        }, field);
+        assert.ok(bar, 'the address shows');
+        assert.ok(right <= clientWidth, `the field ends at ${right} of ${clientWidth}`);
+        assert.ok(scrollWidth <= clientWidth, `${scrollWidth} wide in ${clientWidth}`);
     }));
 
     test('without the clipboard, copy selects the address and says how to copy it', () => withPage({}, async (page) => {
@@ -422,6 +449,39 @@ describe('a pop-up', () => {
             }));
         }
 
+        // A frame with sandbox="allow-scripts" and no allow-popups may open no
+        // window: Chromium and WebKit give null, Firefox throws. Its page
+        // is of an origin of its own, so it posts its hints to this page.
+        test(`${file} in a sandboxed frame opens nothing and tells the visitor`, () => withPage({ expectedErrors: [/allow-popups/] }, async (page, session) => {
+            const postHints = {
+                script: () => {
+                    addEventListener('load', () => parent.postMessage('loaded', '*'));
+                    new MutationObserver(() => {
+                        const hint = document.querySelector('[role=status]')?.textContent;
+                        if (hint)
+                            parent.postMessage(`hint ${hint}`, '*');
+                    }).observe(document, { subtree: true, childList: true, characterData: true });
+                },
+            };
+            await page.goto(`${server.origin}/plain/sandbox`);
+            await page.evaluate((url) => new Promise((resolve) => {
+                window.frameSaid = [];
+                addEventListener('message', (event) => {
+                    window.frameSaid.push(event.data);
+                    if (event.data === 'loaded')
+                        resolve();
+                });
+                document.body.insertAdjacentHTML('beforeend',
+                    `<iframe sandbox="allow-scripts" src="${url}" style="width: 600px; height: 200px; border: 0"></iframe>`);
+            }), server.url(file, { init: [postHints] }));
+            // The button comes first in the frame, at the body's margin.
+            const frame = await page.box('iframe');
+            await page.mouseClick(Math.round(frame.x + 16), Math.round(frame.y + 16));
+            const said = await page.waitForFunction(() => window.frameSaid.find((message) => message.startsWith('hint ')));
+            assert.match(said, /允许本站弹出窗口/);
+            assert.equal(await session.pageCount(), 1);
+        }));
+
         test(`${file} tells the visitor when a pop-up of this site is blocked`, () => withPage({}, async (page, session) => {
             await page.goto(server.url(file, { edit: sameSite, init: [blockPopups] }));
             await page.click('button');
@@ -678,6 +738,30 @@ effect('classic/welcome.nls', () => {
         await page.waitForURL(`${url}#top`);
     }));
 
+    // The page's policy refuses every style, and the author gave the nonce to
+    // <script> alone. Only the <style> element may be refused, never a
+    // style the script sets (style-src-attr).
+    const refusedStyleElement = [/style-src-elem/, /failed to load \[object HTMLStyleElement\]/, /console: Applying inline style violates/];
+    test('under a policy that refuses its <style>, the text is still seen only once, as it types', () => withPage({ expectedErrors: refusedStyleElement }, async (page) => {
+        await page.goto(server.url(file, { clock: true, csp: 'scripts' }));
+        assert.notEqual(await page.evaluate(() => getComputedStyle(document.getElementById('typing-welcome')).color), 'rgb(192, 57, 43)',
+            'the snippet\'s style is refused');
+        const whole = await heard(page);
+        await page.runFor(1000);
+        assert.notEqual(await seen(page), whole, 'still typing');
+        const original = await page.evaluate(() => {
+            const span = [...document.querySelectorAll('#typing-welcome > span')].find((node) => node.getAttribute('aria-hidden') !== 'true');
+            const { width, height } = span.getBoundingClientRect();
+            return { width, height };
+        });
+        assert.ok(original.width <= 1 && original.height <= 1, `the whole text shows beside the typing: ${original.width}x${original.height}`);
+        assert.equal(await heard(page), whole);
+        await page.runFor(10000);
+        assert.equal(await page.text('#typing-welcome'), whole);
+        assert.equal(await page.count('#typing-welcome [aria-hidden=true]'), 0);
+        assert.ok((await page.box('#typing-welcome')).width > 10);
+    }));
+
     test('the cursor stops blinking within five seconds', () => withPage({}, async (page) => {
         await page.goto(server.url(file));
         const states = await page.evaluate(() => document.getAnimations().map((animation) => {
@@ -793,8 +877,15 @@ describe('button/texiao.nls, more', () => {
     }, selector);
     const settled = (page) => page.waitForFunction(() => document.getAnimations().length === 0);
 
-    test('every button\'s text has a contrast of at least 4.5:1, at rest and when it changes', () => withPage({}, async (page) => {
-        await page.goto(server.url('button/texiao.nls'));
+    // A site's reset loaded after the snippet's style, as on Tailwind 3 sites.
+    const preflight = readFileSync(new URL('./fixtures/tailwind3-preflight.css', import.meta.url), 'utf8');
+    const sites = {
+        'on a page of its own': (html) => html,
+        'with Tailwind 3\'s preflight loaded after it': (html) => `${html}<style>${preflight}</style>`,
+    };
+    for (const [site, edit] of Object.entries(sites)) {
+    test(`${site}, every button's text has a contrast of at least 4.5:1, at rest and when it changes`, () => withPage({}, async (page) => {
+        await page.goto(server.url('button/texiao.nls', { edit }));
         const count = await page.count('button');
         assert.ok(count > 0);
         for (let index = 1; index <= count; ++index) {
@@ -807,6 +898,24 @@ describe('button/texiao.nls, more', () => {
             const changed = (await looks(page, button)).contrast;
             assert.ok(rest >= 4.5 && changed >= 4.5, `button ${index}: ${rest.toFixed(2)} at rest, ${changed.toFixed(2)} changed`);
         }
+    }));
+    }
+
+    test('with less motion, buttons and a link styled as one change at once', () => withPage({ reducedMotion: true }, async (page) => {
+        await page.goto(server.url('button/texiao.nls', {
+            edit: (html) => `${html}<p><a class="fx-button fx-lift" href="#news">news</a></p>`,
+        }));
+        assert.ok(await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches));
+        assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('.fx-button')]
+            .map((element) => `${element.localName}.${element.className}: ${getComputedStyle(element).transitionDuration}`)
+            .filter((duration) => !/: 0s(, 0s)*$/.test(duration))), []);
+        await page.evaluate(() => {
+            window.transitions = 0;
+            document.addEventListener('transitionrun', () => ++window.transitions);
+        });
+        await page.hover('a');
+        await page.waitForFunction(() => new DOMMatrixReadOnly(getComputedStyle(document.querySelector('a')).transform).f === -4);
+        assert.equal(await page.evaluate(() => window.transitions), 0);
     }));
 
     test('a link with the lift effect lifts and has no underline', () => withPage({}, async (page) => {
@@ -915,6 +1024,27 @@ effect('button/shake.nls', () => {
             await page.evaluate(() => window.transforms.length));
         assert.deepEqual(new Set(await page.evaluate(() => window.transforms)), new Set(['none']));
     }));
+});
+
+// In a page served as application/xhtml+xml every snippet must be well-formed
+// XML and build what it builds in HTML.
+describe('every snippet in an XHTML page', () => {
+    const built = (page) => page.evaluate(() => ({
+        broken: document.getElementsByTagNameNS('*', 'parsererror').length,
+        elements: [...(document.body?.querySelectorAll('*') ?? [])].map((element) => `${element.localName}${element.id ? `#${element.id}` : ''}`),
+    }));
+    for (const file of snippetFiles()) {
+        test(`${file} parses and builds the elements it builds in HTML`, () => withPage({}, async (page) => {
+            await page.goto(server.url(file, { clock: true }));
+            const html = await built(page);
+            await page.goto(server.url(file, { clock: true, xhtml: true }));
+            assert.equal(await page.evaluate(() => document.contentType), 'application/xhtml+xml');
+            const xhtml = await built(page);
+            assert.equal(xhtml.broken, 0, 'not well-formed');
+            assert.ok(html.elements.length > 0);
+            assert.deepEqual(xhtml.elements, html.elements);
+        }));
+    }
 });
 
 describe('all snippets on one page', () => {
