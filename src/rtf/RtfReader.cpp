@@ -1,7 +1,8 @@
 #include "rtf/RtfReader.h"
 
-#include "text/CodePage.h"
 #include "rtf/RtfTokenizer.h"
+#include "text/ByteClass.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <utility>
@@ -33,7 +34,7 @@ bool isAscii(QByteArrayView bytes)
 
 bool isBlank(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t'; });
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return ByteClass::is(c, ByteClass::Blank); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "rtf/RtfTextDecoder.h"
 
+#include "text/ByteClass.h"
 #include "text/CodePage.h"
 
 #include <QtEndian>
@@ -13,7 +14,7 @@ namespace {
 // decoded in parts cut after such a byte.
 bool endsCharacter(char c)
 {
-    return static_cast<unsigned char>(c) < '0';
+    return ByteClass::is(c, ByteClass::EndsCharacter);
 }
 
 constexpr quint64 lowBits = 0x0101010101010101u;
@@ -77,7 +78,42 @@ QStringView RtfTextDecoder::decode(size_t count, int codePage)
     return m_decoded;
 }
 
+qsizetype RtfTextDecoder::decodeGbkPairsPlain(QByteArrayView bytes, char16_t *out, qsizetype &read, bool &lineBreaks)
+{
+    qsizetype written = 0;
+    qsizetype i = 0;
+    bool breaks = false;
+    const char *const data = bytes.data();
+    const qsizetype size = bytes.size();
+    while (i < size) {
+        const unsigned char c = uchar(data[i]);
+        if (c < 0x80) {
+            breaks |= ByteClass::is(char(c), ByteClass::LineBreak);
+            out[written++] = c;
+            ++i;
+            continue;
+        }
+        const char16_t pair = i + 1 < size ? CodePage::gbkPair(c, uchar(data[i + 1])) : 0;
+        if (pair == 0)
+            break;
+        out[written++] = pair;
+        i += 2;
+    }
+    read = i;
+    lineBreaks = breaks;
+    return written;
+}
+
 qsizetype RtfTextDecoder::decodeGbkPairs(QByteArrayView bytes, char16_t *out, qsizetype &read, bool &lineBreaks)
+{
+#if ZENDRILO_FAST_SCAN
+    return decodeGbkPairsWide(bytes, out, read, lineBreaks);
+#else
+    return decodeGbkPairsPlain(bytes, out, read, lineBreaks);
+#endif
+}
+
+qsizetype RtfTextDecoder::decodeGbkPairsWide(QByteArrayView bytes, char16_t *out, qsizetype &read, bool &lineBreaks)
 {
     qsizetype written = 0;
     qsizetype i = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtf/RtfToken.h"
+#include "text/ByteClass.h"
 
 #include <QByteArrayView>
 #include <algorithm>
@@ -46,48 +47,24 @@ private:
     std::unique_ptr<char[]> m_mixed;
 };
 
-// What bytes are, in the tokenizer's terms.
+// What bytes are, in the tokenizer's terms, by the readers' one table.
 namespace RtfLexis {
 
 inline bool isLetter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return ByteClass::is(c, ByteClass::Letter);
 }
 
 inline bool isDigit(char c)
 {
-    return c >= '0' && c <= '9';
-}
-
-// A table, as rich text brings most Chinese text as hex escapes.
-inline constexpr std::array<signed char, 256> hexValues = [] {
-    std::array<signed char, 256> values{};
-    for (int c = 0; c < 256; ++c) {
-        values[size_t(c)] = c >= '0' && c <= '9' ? c - '0'
-                : c >= 'a' && c <= 'f'          ? c - 'a' + 10
-                : c >= 'A' && c <= 'F'          ? c - 'A' + 10
-                                                : -1;
-    }
-    return values;
-}();
-
-inline int hexValue(char c)
-{
-    return hexValues[static_cast<unsigned char>(c)];
+    return ByteClass::is(c, ByteClass::Digit);
 }
 
 // Bytes that end a run of text. CR, LF and NUL in the source are layout of
-// the file, not text. A table, as text is most of the input.
-inline constexpr std::array<bool, 256> textEnds = [] {
-    std::array<bool, 256> ends{};
-    for (const unsigned char c : {'{', '}', '\\', '\r', '\n', '\0'})
-        ends[c] = true;
-    return ends;
-}();
-
+// the file, not text.
 inline bool endsText(char c)
 {
-    return textEnds[static_cast<unsigned char>(c)];
+    return ByteClass::is(c, ByteClass::TextEnd);
 }
 
 // The value of the escape \'hh at `p`, or -1 where there is none.
@@ -95,8 +72,8 @@ inline int escapedByte(const char *p, const char *end)
 {
     if (end - p < 4 || p[0] != '\\' || p[1] != '\'')
         return -1;
-    const int high = hexValue(p[2]);
-    const int low = hexValue(p[3]);
+    const int high = ByteClass::hexValue(p[2]);
+    const int low = ByteClass::hexValue(p[3]);
     return (high | low) < 0 ? -1 : high * 16 + low;
 }
 
@@ -127,9 +104,17 @@ inline bool readNumber(const char *&p, const char *end, int &value)
     return true;
 }
 
-// Where the text starting at `p` ends. Sixteen bytes at a time where the
-// machine can, as text is most of the input.
-inline const char *textEnd(const char *p, const char *end)
+// Where the text starting at `p` ends, a byte at a time.
+inline const char *plainTextEnd(const char *p, const char *end)
+{
+    while (p < end && !endsText(*p))
+        ++p;
+    return p;
+}
+
+// The same, sixteen bytes at a time where the machine can: text is most of
+// the input.
+inline const char *vectorTextEnd(const char *p, const char *end)
 {
 #if defined(__SSE2__)
     const __m128i open = _mm_set1_epi8('{');
@@ -149,9 +134,17 @@ inline const char *textEnd(const char *p, const char *end)
         p += 16;
     }
 #endif
-    while (p < end && !endsText(*p))
-        ++p;
-    return p;
+    return plainTextEnd(p, end);
+}
+
+// The build switch ZENDRILO_FAST_SCAN chooses between the twins.
+inline const char *textEnd(const char *p, const char *end)
+{
+#if ZENDRILO_FAST_SCAN
+    return vectorTextEnd(p, end);
+#else
+    return plainTextEnd(p, end);
+#endif
 }
 
 // Whether the text may go on past `p`, where raw text ends: across CR, LF
