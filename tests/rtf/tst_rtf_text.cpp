@@ -1,4 +1,6 @@
+#include "PaddedDocuments.h"
 #include "RecordingSink.h"
+#include "rtf/RtfTextDecoder.h"
 #include "text/CodePage.h"
 
 #include <QTest>
@@ -43,6 +45,8 @@ private slots:
     void longText() { checkText(); }
     void realWriters_data();
     void realWriters() { checkText(); }
+    void gbkPairs_data();
+    void gbkPairs();
 
 private:
     void checkText();
@@ -53,6 +57,57 @@ void RtfTextTest::checkText()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(readText(rtf), expected);
+    for (const QByteArray &padded : paddedDocuments(rtf)) {
+        if (readText(padded) != expected)
+            QCOMPARE(QString::fromLatin1(padded) + ": " + readText(padded),
+                     QString::fromLatin1(padded) + ": " + expected);
+    }
+}
+
+// The decoder's ASCII and whole pairs of code page 936, by both twins, with
+// ASCII before and after them at every length the wide twin takes at once:
+// the same text and the same place where a byte needs collecting.
+void RtfTextTest::gbkPairs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("read"); // without padding after them
+
+    QTest::newRow("ASCII") << QByteArray("abcdefghij") << 10;
+    QTest::newRow("pairs") << QByteArray("\xd7\xd4\xb6\xaf") << 4;
+    QTest::newRow("CR among ASCII") << QByteArray("abc\rdefghijk") << 12;
+    QTest::newRow("LF after a pair") << QByteArray("\xd7\xd4\nabcdefgh") << 11;
+    QTest::newRow("lead byte at the end") << QByteArray("abcdefg\xd7") << 7;
+    QTest::newRow("no pair") << QByteArray("ab\x80 cd") << 2;
+    QTest::newRow("user-defined pair") << QByteArray("\xaa\xa1x") << 3;
+}
+
+void RtfTextTest::gbkPairs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, read);
+    for (const int before : paddings) {
+        for (const int after : {0, 1, 7, 8, 9, 16, 33}) {
+            const QByteArray padded = QByteArray(before, 'x') + bytes + QByteArray(after, 'y');
+            std::u16string wide(size_t(padded.size()), u'\0');
+            std::u16string plain(size_t(padded.size()), u'\0');
+            qsizetype wideRead = 0;
+            qsizetype plainRead = 0;
+            bool wideBreaks = false;
+            bool plainBreaks = false;
+            wide.resize(size_t(RtfTextDecoder::decodeGbkPairsWide(padded, wide.data(), wideRead, wideBreaks)));
+            plain.resize(size_t(RtfTextDecoder::decodeGbkPairsPlain(padded, plain.data(), plainRead, plainBreaks)));
+            const QByteArray complete = padded.first(plainRead);
+            const QString where = QStringLiteral("%1 before, %2 after").arg(before).arg(after);
+            QCOMPARE(QString::fromStdU16String(wide) + where, QString::fromStdU16String(plain) + where);
+            QCOMPARE(wideRead, plainRead);
+            QCOMPARE(wideBreaks, plainBreaks);
+            QCOMPARE(QString::fromStdU16String(plain), CodePage::decode(complete, CodePage::Gbk));
+            QCOMPARE(plainBreaks, complete.contains('\r') || complete.contains('\n'));
+            // Padding after a lone lead byte may make it a pair.
+            if (after == 0 || read < bytes.size() - 1)
+                QCOMPARE(plainRead, before + read);
+        }
+    }
 }
 
 void RtfTextTest::syntax_data()

@@ -45,6 +45,38 @@ QString describe(const QByteArray &input)
     return describe(tokenizer);
 }
 
+// Lengths and offsets around those the scans take bytes in at once.
+constexpr int paddings[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33};
+
+bool isRawText(char c)
+{
+    return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n' && c != '\0';
+}
+
+// The same row with its bytes at other offsets and its first and last text
+// longer, so that every case meets the scans that take several bytes at
+// once: what each padding makes of the row's tokens.
+QList<std::pair<QByteArray, QString>> paddedRows(const QByteArray &input, const QString &expected)
+{
+    QList<std::pair<QByteArray, QString>> rows;
+    for (const int n : paddings) {
+        const QByteArray letters(n, 'x');
+        const QString text = QString(n, QLatin1Char('x'));
+        // Line breaks of the source are no tokens.
+        rows.append({QByteArray(n, '\n') + input, expected});
+        const QString group = QStringLiteral("{|t:") + text + QStringLiteral("|}");
+        rows.append({'{' + letters + '}' + input, expected.isEmpty() ? group : group + '|' + expected});
+        if (!input.isEmpty() && isRawText(input.front()) && expected.startsWith(QLatin1String("t:")))
+            rows.append({letters + input, QStringLiteral("t:") + text + expected.mid(2)});
+        // Not after a cut-off escape, which the letters would complete.
+        const qsizetype last = expected.lastIndexOf(QLatin1Char('|')) + 1;
+        if (!input.isEmpty() && isRawText(input.back()) && !input.right(3).contains('\\')
+            && expected.mid(last).startsWith(QLatin1String("t:")))
+            rows.append({input + letters, expected + text});
+    }
+    return rows;
+}
+
 } // namespace
 
 class RtfTokenizerTest : public QObject
@@ -57,6 +89,8 @@ private slots:
     void skipUnits_data();
     void skipUnits();
     void endRepeats();
+    void textAtEveryPlace_data();
+    void textAtEveryPlace();
 };
 
 void RtfTokenizerTest::tokens_data()
@@ -93,6 +127,9 @@ void RtfTokenizerTest::tokens_data()
 
     // Text
     QTest::newRow("CR, LF and NUL are not text") << QByteArray("a\r\nb\0c\rd", 8) << "t:abcd";
+    QTest::newRow("CR, LF and NUL in a long text")
+        << QByteArray("abcdefghijklmnopq\rrstuvwxyzABCDEFG\0HIJKLMNOPQRSTUVW\nXYZ", 55)
+        << "t:abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     QTest::newRow("text keeps high bytes") << QByteArray("\xd7\xd4 ok") << QString::fromLatin1("t:\xd7\xd4 ok");
 
     // Binary data
@@ -108,6 +145,10 @@ void RtfTokenizerTest::tokens()
     QFETCH(QByteArray, input);
     QFETCH(QString, expected);
     QCOMPARE(describe(input), expected);
+    for (const auto &[padded, tokens] : paddedRows(input, expected)) {
+        if (describe(padded) != tokens)
+            QCOMPARE(describe(padded), tokens);
+    }
 }
 
 // What a \\uN's fallback leaves: the input after the units.
@@ -137,6 +178,13 @@ void RtfTokenizerTest::skipUnits()
     RtfTokenizer tokenizer(input);
     tokenizer.skipUnits(units);
     QCOMPARE(describe(tokenizer), expected);
+    // Line breaks of the source count as no unit.
+    for (const int n : paddings) {
+        const QByteArray bytes = QByteArray(n, '\n') + input;
+        RtfTokenizer padded(bytes);
+        padded.skipUnits(units);
+        QCOMPARE(describe(padded), expected);
+    }
 }
 
 void RtfTokenizerTest::endRepeats()
@@ -146,6 +194,41 @@ void RtfTokenizerTest::endRepeats()
     tokenizer.next();
     QCOMPARE(tokenizer.next().kind, RtfToken::Kind::End);
     QCOMPARE(tokenizer.next().kind, RtfToken::Kind::End);
+}
+
+// Each byte that ends or parts a text, at every place of a text longer than
+// the scans take at once.
+void RtfTokenizerTest::textAtEveryPlace_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray text = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        const QByteArray before = text.first(at);
+        const QByteArray after = text.sliced(at);
+        const auto row = [&](const char *what, const QByteArray &inserted, const QString &expected) {
+            QTest::addRow("%s at %d", what, int(at)) << before + inserted + after << expected;
+        };
+        const QString joined = QStringLiteral("t:") + QString::fromLatin1(text);
+        row("NUL", QByteArray(1, '\0'), joined);
+        row("CR", "\r", joined);
+        row("LF", "\n", joined);
+        row("escaped NUL", "\\'00", joined);
+        const QString beforeToken = before.isEmpty() ? QString() : "t:" + QString::fromLatin1(before) + '|';
+        const QString afterToken = after.isEmpty() ? QString() : "|t:" + QString::fromLatin1(after);
+        row("opening brace", "{", beforeToken + '{' + afterToken);
+        row("closing brace", "}", beforeToken + '}' + afterToken);
+        row("escape", "\\'e9", "t:" + QString::fromLatin1(before + "\xe9" + after));
+        row("symbol", "\\~", beforeToken + "s:~" + afterToken);
+    }
+}
+
+void RtfTokenizerTest::textAtEveryPlace()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, expected);
+    QCOMPARE(describe(input), expected);
 }
 
 QTEST_APPLESS_MAIN(RtfTokenizerTest)
