@@ -48,9 +48,12 @@ void RtfReader::read(QByteArrayView rtf)
 {
     RtfTokenizer tokenizer(rtf);
     m_tokenizer = &tokenizer;
+    m_scanText.out = m_scanned.get();
+    m_scanText.room = ChunkSize;
     // Each token made in place: assigning one from the next call would copy
     // it through memory just written, which stalls.
     for (;;) {
+        tokenizer.decodeInto(decodesInScan() ? &m_scanText : nullptr);
         const RtfToken token = tokenizer.next();
         if (token.kind == RtfToken::Kind::End)
             break;
@@ -78,6 +81,10 @@ void RtfReader::handle(const RtfToken &token)
         text(token.data);
         return;
     }
+    if (token.kind == Kind::Units) {
+        addScanned(token);
+        return;
+    }
 
     flushBytes();
     switch (token.kind) {
@@ -96,8 +103,33 @@ void RtfReader::handle(const RtfToken &token)
     case Kind::Binary: // never text
     case Kind::End:
     case Kind::Text:
+    case Kind::Units:
         break;
     }
+}
+
+// Body text that needs nothing but its characters: code page 936's, with
+// no bytes or surrogate waiting and no word pending that a text would
+// change the meaning of.
+bool RtfReader::decodesInScan()
+{
+    if (m_stack.empty() || m_closed || m_star || m_overflowSkip > 0 || m_decoder.hasBytes()
+        || m_decoder.hasHighSurrogate())
+        return false;
+    const RtfGroupState &current = state();
+    if (current.destination != Destination::Body || current.hidden() || codePage() != CodePage::Gbk)
+        return false;
+    m_scanText.unicodeSkip = current.unicodeSkip;
+    return true;
+}
+
+void RtfReader::addScanned(const RtfToken &token)
+{
+    if (token.units == 0)
+        return;
+    char16_t *const out = m_runs.extend(token.units, state().format);
+    std::copy_n(m_scanned.get(), token.units, out);
+    m_runs.keep(token.units, token.units, token.lineBreaks);
 }
 
 void RtfReader::text(QByteArrayView bytes)

@@ -7,16 +7,16 @@
 #include "rtf/RtfGroupState.h"
 #include "rtf/RtfRunBuilder.h"
 #include "rtf/RtfTextDecoder.h"
+#include "rtf/RtfTokenizer.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class RtfSink;
-class RtfTokenizer;
-struct RtfToken;
 
 // Reads rich text into a sink: groups and the state they scope,
 // destinations and fields, code pages, Unicode escapes and the font and
@@ -41,6 +41,8 @@ public:
 private:
     // Dispatch: each token, then each control word by its kind.
     void handle(const RtfToken &token);
+    bool decodesInScan();
+    void addScanned(const RtfToken &token);
     void openGroup();
     void closeGroup();
     void controlWord(const RtfToken &token, bool starred);
@@ -100,6 +102,9 @@ private:
     };
 
     RtfTokenizer *m_tokenizer = nullptr; // while read runs
+    // What the tokenizer decodes itself, and where it writes it.
+    RtfTokenizer::DecodedText m_scanText;
+    std::unique_ptr<char16_t[]> m_scanned{new char16_t[size_t(RtfRunBuilder::ChunkSize)]};
     std::vector<RtfGroupState> m_stack;
     qsizetype m_overflow = 0; // groups opened past MaxDepth, not closed yet
     // The group past MaxDepth, counted as m_overflow is, whose text is

@@ -27,6 +27,23 @@ public:
     // Kind::End once the input is used up, and on every call after that.
     RtfToken next();
 
+    // Body text in code page 936 that needs nothing of the reader but its
+    // characters: while set, next() decodes it in its scan into `out`, at
+    // most `room` units, and returns them as one Kind::Units token; ASCII,
+    // \'hh and raw pairs, \uN with its fallback of `unicodeSkip` units,
+    // and the symbols that stand for a character. It stops before anything
+    // else, before a pair it cannot decode whole, and before a character
+    // that ends a paragraph or is half of a surrogate pair, which the
+    // reader's own path then reads. The reader sets it before each call,
+    // as what may be decoded so depends on the state it keeps.
+    struct DecodedText
+    {
+        char16_t *out = nullptr;
+        qsizetype room = 0;
+        int unicodeSkip = 1;
+    };
+    void decodeInto(const DecodedText *text) { m_decoded = text; }
+
     // Passes over what follows \uN for readers without it: `units` text
     // bytes, \'hh escapes, control words and symbols, \binN with its data
     // counting one each. A brace ends the fallback early and stays unread.
@@ -40,11 +57,15 @@ private:
     // Text from `p` on, where escapes or CR, LF or NUL part it, into
     // m_mixed from `out` on; leaves `out` after what it wrote.
     const char *readMixedText(const char *p, const char *end, char *&out);
+    // The text decodeInto asks for, from `p` on; false where it read none.
+    bool decodeText(RtfToken &token, const char *&p) const;
+    const char *skipUnitsFrom(const char *p, qsizetype units) const;
 
     QByteArrayView m_input;
     qsizetype m_pos = 0;
     // A text token's bytes where they are not one stretch of the input.
     std::unique_ptr<char[]> m_mixed;
+    const DecodedText *m_decoded = nullptr;
 };
 
 // What bytes are, in the tokenizer's terms, by the readers' one table.
@@ -165,6 +186,10 @@ inline RtfToken RtfTokenizer::next()
     const char *const begin = m_input.data();
     const char *const end = begin + m_input.size();
     const char *p = begin + m_pos;
+    if (m_decoded && p < end && decodeText(token, p)) {
+        m_pos = p - begin;
+        return token;
+    }
     while (p < end) {
         switch (*p) {
         case '{':
