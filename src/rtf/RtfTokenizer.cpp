@@ -101,8 +101,9 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
         const char c = *p;
         const std::uint16_t bits = ByteClass::of(c);
         if (!(bits & (ByteClass::TextEnd | ByteClass::NonAscii))) {
-            out[written++] = char16_t(static_cast<unsigned char>(c));
-            ++p;
+            const qsizetype ascii = RtfLexis::widenAscii(p, end, out + written, room - written);
+            written += ascii;
+            p += ascii;
             read = true;
             continue;
         }

@@ -168,6 +168,60 @@ inline const char *textEnd(const char *p, const char *end)
 #endif
 }
 
+// The ASCII text at `p`, up to what ends text or a byte past ASCII, widened
+// into `out`, at most `room` units; how many. A byte at a time, and the
+// twin that takes sixteen at a time where the machine can: text is mostly
+// short words between escapes, whose ends no branch predicts.
+inline qsizetype plainWidenAscii(const char *p, const char *end, char16_t *out, qsizetype room)
+{
+    const qsizetype limit = std::min<qsizetype>(end - p, room);
+    qsizetype n = 0;
+    while (n < limit && !ByteClass::is(p[n], ByteClass::TextEnd | ByteClass::NonAscii)) {
+        out[n] = char16_t(p[n]);
+        ++n;
+    }
+    return n;
+}
+
+inline qsizetype vectorWidenAscii(const char *p, const char *end, char16_t *out, qsizetype room)
+{
+    qsizetype n = 0;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p - n >= 16 && room - n >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + n));
+        const __m128i ends =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, cr))),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, zero)));
+        // The sign bit marks bytes past ASCII; all sixteen are stored, and
+        // only those before the first other byte count.
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(ends, bytes)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n + 8), _mm_unpackhi_epi8(bytes, zero));
+        if (mask != 0)
+            return n + __builtin_ctz(mask);
+        n += 16;
+    }
+#endif
+    return n + plainWidenAscii(p + n, end, out + n, room - n);
+}
+
+// The build switch ZENDRILO_FAST_SCAN chooses between the twins.
+inline qsizetype widenAscii(const char *p, const char *end, char16_t *out, qsizetype room)
+{
+#if ZENDRILO_FAST_SCAN
+    return vectorWidenAscii(p, end, out, room);
+#else
+    return plainWidenAscii(p, end, out, room);
+#endif
+}
+
 // Whether the text may go on past `p`, where raw text ends: across CR, LF
 // or NUL, or with what starts an escape; the escape's digits are checked
 // as it is read.
