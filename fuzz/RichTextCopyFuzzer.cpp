@@ -53,9 +53,9 @@ bool scansAgree(QByteArrayView bytes)
     }
     std::u16string wide(size_t(bytes.size()) + 16, u'\0');
     std::u16string plain(size_t(bytes.size()) + 16, u'\0');
-    for (qsizetype offset = 0; offset < bytes.size(); ++offset) {
+    for (qsizetype offset = 0; offset < std::min(TwinOffsets, bytes.size()); ++offset) {
         const char *const p = bytes.data() + offset;
-        for (const qsizetype room : {qsizetype(16), bytes.size()}) {
+        for (const qsizetype room : {qsizetype(1), qsizetype(15), qsizetype(16), qsizetype(17), bytes.size()}) {
             const qsizetype wideCount = RtfLexis::vectorWidenAscii(p, end, wide.data(), room);
             const qsizetype plainCount = RtfLexis::plainWidenAscii(p, end, plain.data(), room);
             if (wideCount != plainCount || wide.compare(0, size_t(wideCount), plain, 0, size_t(plainCount)) != 0)
