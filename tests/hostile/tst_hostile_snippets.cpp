@@ -1,3 +1,4 @@
+#include "AnsweredBoxes.h"
 #include "EffectFiles.h"
 #include "Fixture.h"
 #include "ModalWatcher.h"
@@ -255,7 +256,7 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
                           [change, &applied] { applied = apply(change); });
     else
         QVERIFY(apply(change));
-    ModalWatcher watcher;
+    AnsweredBoxes watcher;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     disconnect(pressed);
     QVERIFY2(applied || !betweenClickAndRead, "the change on the press was not made");
@@ -288,7 +289,11 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact_data()
     const auto same = [](const QString &directory, bool isolated = false) {
         QTest::newRow(qPrintable(directory)) << directory << directory << isolated;
     };
-    same(QStringLiteral(" two  blanks "));
+    same(QStringLiteral(" one blank "));
+    // A run of blanks could wrap the name's own words onto a line of their own.
+    QTest::newRow("runs of blanks") << QStringLiteral(" two  blanks   SYSTEM ERROR\u3000\u3000call 555")
+                                    << QStringLiteral(" two \\x20blanks \\x20\\x20SYSTEM ERROR\\u3000\\u3000call 555")
+                                    << false;
     same(QStringLiteral("网页 特效"));
     same(QStringLiteral("Données été"));
     same(QStringLiteral("100% %1 %2 \"q\" 'a'"));
@@ -329,14 +334,15 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
     QCOMPARE(windows.classicView()->firstLine(), QString::fromUtf8(EffectCatalogue::entry(4).title));
 
     QVERIFY(QFile::remove(snippet));
-    ModalWatcher watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
-    QCOMPARE(watcher.seen().size(), 1);
-    QCOMPARE(watcher.seen().first().format, Qt::PlainText);
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().first().format, Qt::PlainText);
     QString path = QStringLiteral("%1/%2/%3").arg(QDir(m_dir.path()).canonicalPath(), shown, snippet);
     if (isolated)
         path = u'\u2068' + path + u'\u2069';
-    QCOMPARE(watcher.seen().first().text, QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path));
+    QCOMPARE(boxes.seen().first().text,
+             QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path));
     QVERIFY(QDir::setCurrent(m_dir.path()));
 }
 
