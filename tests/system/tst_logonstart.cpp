@@ -887,7 +887,7 @@ void LogonStartTest::syncsEntryThenRenamesThenSyncsFolder()
     if (replacing)
         QCOMPARE(registerOnce(QStringLiteral("/opt/first/zendrilo"), root.path()).value_or(QString()), QString());
 
-    // -y names each descriptor's file.
+    // -y names each descriptor's file; the process id leads each line, padded.
     const QString trace = root.filePath(QStringLiteral("trace"));
     run(strace,
         {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-o"), trace,
@@ -900,12 +900,12 @@ void LogonStartTest::syncsEntryThenRenamesThenSyncsFolder()
              qPrintable(calls.join(u'\n')));
 
     const QString folder = QRegularExpression::escape(autostart);
-    const QRegularExpression syncOfFile(QStringLiteral(R"(^\d+ f(?:data)?sync\(\d+<%1/(%2\.\w{6})>\) += 0$)")
+    const QRegularExpression syncOfFile(QStringLiteral(R"(^\d+ +f(?:data)?sync\(\d+<%1/(%2\.\w{6})>\) += 0$)")
                                             .arg(folder, QRegularExpression::escape(entryName)));
     const QRegularExpression rename(
-        QStringLiteral(R"re(^\d+ rename(?:at2?)?\(.*"(?:%1/)?([^"/]+)", .*"(?:%1/)?%2"(?:, \w+)?\) += 0$)re")
+        QStringLiteral(R"re(^\d+ +rename(?:at2?)?\(.*"(?:%1/)?([^"/]+)", .*"(?:%1/)?%2"(?:, \w+)?\) += 0$)re")
             .arg(folder, QRegularExpression::escape(entryName)));
-    const QRegularExpression syncOfFolder(QStringLiteral(R"(^\d+ f(?:data)?sync\(\d+<%1>\) += 0$)").arg(folder));
+    const QRegularExpression syncOfFolder(QStringLiteral(R"(^\d+ +f(?:data)?sync\(\d+<%1>\) += 0$)").arg(folder));
     qsizetype fileSynced = -1;
     qsizetype renamed = -1;
     qsizetype folderSynced = -1;
