@@ -1,7 +1,6 @@
 #include "AnsweredBoxes.h"
 #include "EffectFiles.h"
 #include "Fixture.h"
-#include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
 #include "app/ObjectNames.h"
@@ -124,11 +123,11 @@ void HostileSnippetsTest::contentIsShown()
     QFETCH(QString, firstLine);
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-    ModalWatcher watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), text);
     QCOMPARE(windows.classicView()->firstLine(), firstLine);
-    QVERIFY(watcher.seen().isEmpty());
+    QVERIFY(boxes.seen().isEmpty());
 }
 
 // Lines too long or too many for the toolkit to lay out are shown in
@@ -181,7 +180,7 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QFETCH(QString, text);
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-    ModalWatcher watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
 
     const QTextDocument *document = windows.classicView()->document();
@@ -200,7 +199,7 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QApplication::clipboard()->clear();
     windows.trigger(ObjectNames::contextCopyEntry);
     QCOMPARE(QApplication::clipboard()->text(), text);
-    QVERIFY(watcher.seen().isEmpty());
+    QVERIFY(boxes.seen().isEmpty());
 }
 
 // Text right after an escape or a \uN is text, whatever it looks like.
@@ -218,13 +217,13 @@ void HostileSnippetsTest::escapesAndFallbacksShowAndCopyAsRead()
     QFETCH(QString, text);
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-    ModalWatcher watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), text);
     QApplication::clipboard()->clear();
     windows.trigger(ObjectNames::contextCopyEntry);
     QCOMPARE(QApplication::clipboard()->text(), text);
-    QVERIFY(watcher.seen().isEmpty());
+    QVERIFY(boxes.seen().isEmpty());
 }
 
 void HostileSnippetsTest::unreadableFileShowsTheErrorBox_data()
@@ -256,19 +255,19 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
                           [change, &applied] { applied = apply(change); });
     else
         QVERIFY(apply(change));
-    AnsweredBoxes watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     disconnect(pressed);
     QVERIFY2(applied || !betweenClickAndRead, "the change on the press was not made");
 
-    QCOMPARE(watcher.seen().size(), 1);
-    QCOMPARE(watcher.seen().first().icon, QMessageBox::Critical);
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().first().icon, QMessageBox::Critical);
     // A file that opened but could not be read leaves the view empty; one
     // that did not open leaves it as it was.
     const QString message = opens ? QStringLiteral("Failed to Load Stream.")
                                   : QStringLiteral("Cannot open file \"%1/%2\". No such file or directory.")
                                             .arg(QDir::currentPath(), snippet);
-    QCOMPARE(watcher.seen().first().text, message);
+    QCOMPARE(boxes.seen().first().text, message);
     QCOMPARE(windows.classicView()->toPlainText(), opens ? QString() : shown);
     QVERIFY(windows.window.isVisible());
 
@@ -278,7 +277,7 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
     QVERIFY(Fixture::writeSnippets());
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), shown);
-    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(boxes.seen().size(), 1);
 }
 
 void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact_data()
