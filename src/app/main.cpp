@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/ApplicationIcon.h"
+#include "app/CaptionFonts.h"
 #include "app/DeferredIconStyle.h"
 #include "app/FontConfigPreload.h"
 #include "app/MainWindow.h"
@@ -112,5 +113,6 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     window.show();
+    CaptionFonts::reportUndrawn();
     return application.exec();
 }
