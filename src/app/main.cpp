@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/ApplicationIcon.h"
 #include "app/DeferredIconStyle.h"
+#include "app/DisplayOpening.h"
 #include "app/FontConfigPreload.h"
 #include "app/MainWindow.h"
 #include "app/ToolkitTranslations.h"
@@ -99,7 +100,9 @@ int main(int argc, char *argv[])
     // than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     answerInformationOptions(argc, argv);
+    DisplayOpening::watch();
     Application application(argc, argv);
+    DisplayOpening::opened();
     followCommandLine(application);
 #ifndef ZENDRILO_EAGER_STANDARD_ICONS // the benchmarks' build without the deferral
     QApplication::setStyle(new DeferredIconStyle);
