@@ -1,10 +1,12 @@
 #include "app/Application.h"
 #include "app/ApplicationIcon.h"
+#include "app/ClipboardHandover.h"
 #include "app/DeferredIconStyle.h"
 #include "app/DisplayOpening.h"
 #include "app/FontConfigPreload.h"
 #include "app/MainWindow.h"
 #include "app/ToolkitTranslations.h"
+#include "clipboard/ClipboardKeeper.h"
 #include "system/LogonStart.h"
 #include "system/StartDirectory.h"
 
@@ -95,6 +97,8 @@ void followCommandLine(const QCoreApplication &application)
 
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && qstrcmp(argv[1], ClipboardKeeper::option) == 0)
+        return ClipboardKeeper::run(argv[2]);
     FontConfigPreload fontConfig;
     // Every write is checked: a file size limit fails that write rather
     // than ending the program.
@@ -115,5 +119,7 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     window.show();
-    return application.exec();
+    const int status = application.exec();
+    ClipboardHandover::keepCopiedText();
+    return status;
 }
