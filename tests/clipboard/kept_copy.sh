@@ -98,7 +98,7 @@ the_keeper() {
 
 kept_as() {
     local target=$1 expected=$2
-    xclip -o -selection clipboard -t "$target" >"$work/kept" || fail "no $target after the program ended"
+    timeout 30 xclip -o -selection clipboard -t "$target" >"$work/kept" || fail "no $target after the program ended"
     cmp -s "$work/kept" "$expected" || fail "$target gives $(wc -c <"$work/kept") bytes, not the $(wc -c <"$expected") copied"
 }
 
