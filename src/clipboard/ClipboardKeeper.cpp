@@ -107,8 +107,6 @@ namespace ClipboardKeeper {
 
 int run(const char *owner)
 {
-    // Holds no folder of the user's busy, nor the terminal it was started from.
-    [[maybe_unused]] const int moved = chdir("/");
     QByteArray text = readAll(STDIN_FILENO);
     const int nothing = open("/dev/null", O_RDONLY);
     if (nothing >= 0) {

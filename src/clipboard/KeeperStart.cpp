@@ -124,6 +124,10 @@ Failure start(xcb_window_t owner, const QByteArray &utf8)
     posix_spawn_file_actions_adddup2(&actions, text.end(0), STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, answer.end(1), STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // Nothing else the program holds or was handed, nor its folder, stays busy
+    // while the keeper runs.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawn_file_actions_addchdir_np(&actions, "/");
     // A session of its own: the terminal's hang-up and the desktop's ending
     // of the program's process group do not reach it.
     posix_spawnattr_t attributes;

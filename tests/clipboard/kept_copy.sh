@@ -56,7 +56,8 @@ keepers() {
 # the window and answers the question with Cancel.
 copy_and_close() {
     local folder=$1
-    (cd "$folder" && exec "$program") &
+    # A descriptor the program was handed, as a terminal's or a pipe's.
+    (cd "$folder" && exec "$program" 7>>"$work/handed") &
     local pid=$!
     local window
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Zendrilo$' | head -n 1)
@@ -82,7 +83,7 @@ copy_and_close() {
 }
 
 # The one keeper, detached from the program: its own session, the root
-# folder, no terminal.
+# folder, nothing of what the program was handed.
 the_keeper() {
     local found
     found=$(keepers)
@@ -93,6 +94,13 @@ the_keeper() {
     local fd
     for fd in 0 1 2; do
         [ "$(readlink "/proc/$keeper/fd/$fd")" = /dev/null ] || fail "the keeper's fd $fd is $(readlink "/proc/$keeper/fd/$fd")"
+    done
+    # Beyond those, only its connection to the X server.
+    for fd in /proc/"$keeper"/fd/*; do
+        case "${fd##*/}:$(readlink "$fd")" in
+        [012]:/dev/null | *:socket:*) ;;
+        *) fail "the keeper holds $(readlink "$fd") as ${fd##*/}" ;;
+        esac
     done
 }
 
