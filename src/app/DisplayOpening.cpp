@@ -24,11 +24,6 @@ QtMessageHandler previousHandler = nullptr;
 QList<HeldMessage> heldMessages;
 QStringList failedPlatforms;
 
-bool isPlatformCategory(const char *category)
-{
-    return category && qstrncmp(category, "qt.qpa.", 7) == 0;
-}
-
 QString environmentOr(const char *name, const QString &unset)
 {
     const QString value = qEnvironmentVariable(name);
@@ -50,7 +45,16 @@ QString describeDisplays()
     return displays.isEmpty() ? QStringLiteral("no platform plugin started") : displays.join(QStringLiteral(", "));
 }
 
-void holdPlatformMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+void giveHeldMessages()
+{
+    for (const HeldMessage &message : std::as_const(heldMessages)) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        previousHandler(message.type, context, message.text);
+    }
+    heldMessages.clear();
+}
+
+void holdMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg && text.contains(u"platform plugin")) {
         std::fprintf(stderr, "zendrilo: cannot open a display: %s\n", qPrintable(describeDisplays()));
@@ -58,11 +62,13 @@ void holdPlatformMessages(QtMsgType type, const QMessageLogContext &context, con
         // The toolkit is half started: nothing of it may run on the way out.
         std::_Exit(EXIT_FAILURE);
     }
-    if (!isPlatformCategory(context.category)) {
+    if (type == QtFatalMsg) {
+        giveHeldMessages();
         previousHandler(type, context, text);
         return;
     }
-    static const QRegularExpression failedPlugin(QStringLiteral("platform plugin \"([^\"]+)\""));
+    static const QRegularExpression failedPlugin(
+        QStringLiteral("Could not (?:load|find) the Qt platform plugin \"([^\"]+)\""));
     const QRegularExpressionMatch match = failedPlugin.match(text);
     if (match.hasMatch())
         failedPlatforms.append(match.captured(1));
@@ -75,18 +81,14 @@ namespace DisplayOpening {
 
 void watch()
 {
-    previousHandler = qInstallMessageHandler(holdPlatformMessages);
+    previousHandler = qInstallMessageHandler(holdMessages);
     Q_ASSERT(previousHandler);
 }
 
 void opened()
 {
     qInstallMessageHandler(previousHandler);
-    for (const HeldMessage &message : std::as_const(heldMessages)) {
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-        previousHandler(message.type, context, message.text);
-    }
-    heldMessages.clear();
+    giveHeldMessages();
     failedPlatforms.clear();
 }
 

@@ -2,8 +2,8 @@
 
 // Tells a display that cannot be opened in one line and exit status 1,
 // where the toolkit would abort with advice to reinstall. Between watch()
-// and opened() the toolkit's own words on its platform plugins are held
-// back; once the application object stands, they are given as they came.
+// and opened() the toolkit's messages are held back; once the application
+// object stands, they are given as they came.
 namespace DisplayOpening {
 
 void watch();

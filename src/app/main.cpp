@@ -97,6 +97,8 @@ void followCommandLine(const QCoreApplication &application)
 
 int main(int argc, char *argv[])
 {
+    // The keeper of the copied text that the ending program starts: no
+    // window, no toolkit.
     if (argc == 3 && qstrcmp(argv[1], ClipboardKeeper::option) == 0)
         return ClipboardKeeper::run(argv[2]);
     FontConfigPreload fontConfig;

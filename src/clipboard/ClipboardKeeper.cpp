@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>

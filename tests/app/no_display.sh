@@ -35,6 +35,8 @@ no_display "no DISPLAY" "DISPLAY is not set"
 no_display "no DISPLAY, xcb asked for" "DISPLAY is not set" QT_QPA_PLATFORM=xcb
 no_display "a DISPLAY that is gone" "$work/gone:0" DISPLAY="$work/gone:0"
 no_display "an empty DISPLAY" "DISPLAY is not set" DISPLAY=
+no_display "Wayland asked for, without a compositor" "WAYLAND_DISPLAY is not set" QT_QPA_PLATFORM=wayland \
+    XDG_RUNTIME_DIR="$work"
 
 run "--help" 0 -- --help
 grep -q -- "--version" "$work/out" || fail "--help did not list the options: $(cat "$work/out" "$work/err")"
