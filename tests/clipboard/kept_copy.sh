@@ -65,11 +65,10 @@ copy_and_close() {
     xdotool key --window "$window" Tab space alt+e c
     # The keys are handled in the order sent, at the program's pace: ask the
     # clipboard until the copy is there.
-    : >"$work/copied"
-    for _ in $(seq 3000); do
-        xclip -o -selection clipboard >"$work/copied" 2>/dev/null && [ -s "$work/copied" ] && break
+    local deadline=$((SECONDS + 60))
+    until xclip -o -selection clipboard >"$work/copied" 2>/dev/null && [ -s "$work/copied" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "nothing was copied"
     done
-    [ -s "$work/copied" ] || fail "nothing was copied"
     "$tool" close "$window"
     local question
     question=$(timeout 30 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n 1)
