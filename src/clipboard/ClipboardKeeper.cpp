@@ -10,13 +10,16 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
 
 using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 
-QByteArray readAll(int fd)
+// Its length on a line of its own, then the text: what came is the text only
+// when all of it came.
+std::optional<QByteArray> readText(int fd)
 {
     QByteArray data;
     char buffer[65536];
@@ -25,8 +28,15 @@ QByteArray readAll(int fd)
         if (got > 0)
             data.append(buffer, got);
         else if (got == 0 || errno != EINTR)
-            return data;
+            break;
     }
+    const qsizetype lineEnd = data.indexOf('\n');
+    bool valid = false;
+    const qsizetype length = data.left(lineEnd).toLongLong(&valid);
+    if (lineEnd < 0 || !valid || data.size() - lineEnd - 1 != length)
+        return std::nullopt;
+    data.remove(0, lineEnd + 1);
+    return data;
 }
 
 // The answer to the program, which waits for it; then the keeper lets go of
@@ -108,12 +118,14 @@ namespace ClipboardKeeper {
 
 int run(const char *owner)
 {
-    QByteArray text = readAll(STDIN_FILENO);
+    std::optional<QByteArray> text = readText(STDIN_FILENO);
     const int nothing = open("/dev/null", O_RDONLY);
     if (nothing >= 0) {
         dup2(nothing, STDIN_FILENO);
         close(nothing);
     }
+    if (!text)
+        return report("the text came incomplete\n", EXIT_FAILURE);
     char *end = nullptr;
     const unsigned long previous = std::strtoul(owner, &end, 10);
     if (end == owner || *end != '\0')
@@ -134,7 +146,7 @@ int run(const char *owner)
     int status = EXIT_SUCCESS;
     if (takeFrom(connection, clipboard, static_cast<xcb_window_t>(previous), window, time)) {
         report(answerKept, EXIT_SUCCESS);
-        SelectionTransfer transfer(connection, time, std::move(text));
+        SelectionTransfer transfer(connection, time, std::move(*text));
         status = serve(connection, clipboard, window, transfer);
     } else {
         report(answerTaken, EXIT_SUCCESS);

@@ -162,7 +162,10 @@ Failure start(xcb_window_t owner, const QByteArray &utf8)
     // A keeper that ends early must not end the program with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     const QDeadlineTimer deadline(handoverMilliseconds);
-    Failure failure = writeAll(text.end(1), utf8, deadline);
+    // The length first: a keeper that gets less keeps nothing.
+    Failure failure = writeAll(text.end(1), QByteArray::number(utf8.size()) + '\n', deadline);
+    if (!failure)
+        failure = writeAll(text.end(1), utf8, deadline);
     text.closeEnd(1);
     if (!failure) {
         Result<QByteArray> said = readAnswer(answer.end(0), deadline);
