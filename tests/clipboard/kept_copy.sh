@@ -157,6 +157,23 @@ the_keeper
 stop_server
 wait_for_end "$keeper" "with its X server"
 
+# The keeper alone, as the program starts it: it takes the clipboard only
+# from the owner named, and only with all of the text.
+case="the keeper, given less text than announced or another owner"
+start_server
+printf 'held by another' | xclip -selection clipboard 2>/dev/null
+keeper_says() {
+    local status=0
+    said=$(printf "$1" | "$program" --keep-clipboard "$2") || status=$?
+    [ "$status" -eq "$3" ] || fail "the keeper ended with $status on '$1'"
+}
+keeper_says '9\nabc' 0 1
+[ "$said" = "the text came incomplete" ] || fail "the keeper said '$said' on an incomplete text"
+keeper_says '3\nabc' 1 0
+[ "$said" = "taken" ] || fail "the keeper said '$said' for another owner"
+[ "$(xclip -o -selection clipboard)" = "held by another" ] || fail "the keeper took the clipboard"
+stop_server
+
 case="a clipboard manager runs"
 start_server
 mkfifo "$work/manager"
