@@ -8,7 +8,7 @@ as_root() {
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev libxcb1-dev
     fonts-wqy-microhei fonts-arphic-ukai
     qt6-translations-l10n qt6-wayland
 )
