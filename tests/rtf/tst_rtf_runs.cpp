@@ -50,6 +50,14 @@ void RtfRunsTest::runs_data()
                           R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 12}{\fldrslt\f3\fs24}}b})")
             << QStringList{"[Times 0 20 0000 0 0] a", QStringLiteral("[Symbol 0 24 0000 0 0] α"),
                            "[Times 0 20 0000 0 0] b", "end 0"};
+    // Word's largest size is 1638 points.
+    QTest::newRow("symbol fields' sizes up to the largest and past it")
+        << QByteArray(R"({\rtf1{\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 1637}})"
+                      R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 1638}})"
+                      R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 1639}})"
+                      R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 1677285371}}})")
+        << QStringList{QStringLiteral("[Symbol 0 3274 0000 0 0] α"), QStringLiteral("[Symbol 0 3276 0000 0 0] ααα"),
+                       "end 0"};
     QTest::newRow("nothing before the first group") << QByteArray("text") << QStringList{"end 0"};
 }
 
