@@ -155,11 +155,11 @@ inline const char *textEnd(const char *p, const char *end)
     return p;
 }
 
-// CR, LF or NUL, which a text token never holds: the reader takes what it
-// is given for text.
-inline bool holdsLayout(QByteArrayView text)
+// CR, LF or NUL, which raw text never brings into a token: the reader takes
+// what it is given for text. Escapes may bring CR and LF, never NUL.
+inline bool holdsLayout(QByteArrayView raw)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    return std::any_of(raw.begin(), raw.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
 // Whether the text may go on past `p`, where raw text ends: across CR, LF
@@ -207,6 +207,7 @@ inline RtfToken RtfTokenizer::next()
         default: {
             const char *const start = p;
             p = RtfLexis::textEnd(p, end);
+            Q_ASSERT(!RtfLexis::holdsLayout(QByteArrayView(start, p - start)));
             // Most text is one stretch of the input, which the token views;
             // a stretch longer than a mixed token would hold goes alone.
             if (p == end || !RtfLexis::continuesText(p, end) || p - start >= MaxMixedText) {
@@ -231,7 +232,7 @@ inline RtfToken RtfTokenizer::next()
 
 inline RtfToken RtfTokenizer::textToken(QByteArrayView text)
 {
-    Q_ASSERT(!RtfLexis::holdsLayout(text));
+    Q_ASSERT(!text.contains('\0'));
     RtfToken token;
     token.kind = RtfToken::Kind::Text;
     token.data = text;
@@ -259,6 +260,7 @@ inline const char *RtfTokenizer::readMixedText(const char *p, const char *end, c
             const char *const stop = RtfLexis::textEnd(p, p + std::min(end - p, limit - out));
             if (stop == p)
                 break;
+            Q_ASSERT(!RtfLexis::holdsLayout(QByteArrayView(p, stop - p)));
             out = std::copy(p, stop, out);
             p = stop;
         }
