@@ -272,8 +272,8 @@ void CodeViewTest::firstLineIsCappedInBytes_data()
     QTest::newRow("4,097 bytes") << QStringLiteral("x").repeated(4097) << 4096;
     QTest::newRow("double-byte ending at byte 4,096") << QStringLiteral("x").repeated(4094) + u'自' << 4095;
     QTest::newRow("double-byte ending at byte 4,097") << QStringLiteral("x").repeated(4095) + u'自' << 4095;
-    QTest::newRow("pair ending at byte 4,096") << QStringLiteral("x").repeated(4092) + QStringLiteral("\U0001F600")
-                                               << 4094;
+    QTest::newRow("pair ending at byte 4,096")
+        << QStringLiteral("x").repeated(4092) + QStringLiteral("\U0001F600") << 4094;
 }
 
 void CodeViewTest::firstLineIsCappedInBytes()
