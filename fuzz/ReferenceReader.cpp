@@ -339,8 +339,9 @@ std::optional<QString> referenceText(QByteArrayView rtf)
 
 QString referencePlainText(QByteArrayView bytes)
 {
-    // The decoder leaves out a mark at the start, and only there.
-    QStringDecoder utf8(QStringConverter::Utf8);
+    // The decoder leaves out a mark at the start, and only there; without
+    // a state, it shows a sequence cut off at the end.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     const bool marked = bytes.startsWith("\xef\xbb\xbf");
     return asCopiedText(marked || !utf8.hasError() ? text : CodePage::decode(bytes, CodePage::Gbk));
