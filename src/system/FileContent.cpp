@@ -103,6 +103,8 @@ Result<QByteArray> FileContent::readAll(qint64 checkedSize, const GrowthCheck &c
                 return loadFailure();
             if (const Failure failure = checkGrowth(grown, content.size()))
                 return Result<QByteArray>::failure(*failure);
+            // Exactly that: a resize alone would round the room up.
+            content.reserve(qsizetype(grown) + 1);
             content.resize(qsizetype(grown) + 1);
         }
         const ssize_t count = ::read(m_descriptor, content.data() + size, size_t(content.size() - size));
