@@ -131,6 +131,7 @@ private slots:
     void loadTooBigForTheCgroupIsRefused();
     void fileGrownAfterTheCheck_data();
     void fileGrownAfterTheCheck();
+    void fileGrownAfterTheCheckInACgroup();
 
 private:
     QTemporaryDir m_dir;
@@ -146,7 +147,8 @@ void MemoryLimitTest::init()
     QVERIFY(QDir::setCurrent(m_dir.path()));
 #if defined(__SANITIZE_ADDRESS__)
     // Its shadow counts as data, too.
-    if (QByteArray(QTest::currentTestFunction()) != "loadTooBigForTheCgroupIsRefused")
+    const QByteArray function = QTest::currentTestFunction();
+    if (function != "loadTooBigForTheCgroupIsRefused" && function != "fileGrownAfterTheCheckInACgroup")
         QSKIP("The sanitizer reserves address space by the terabyte; a limit on it cannot hold.");
 #endif
 }
@@ -254,6 +256,24 @@ void MemoryLimitTest::fileGrownAfterTheCheck()
     QCOMPARE(loadWithHeadroom(limit, SnippetFile::memoryForLoad(2000000),
                               {QStringLiteral("small.nls"), QStringLiteral("growing.nls")}, QString(), growTo),
              shown);
+}
+
+// The same within a cgroup's limit, which the process limits do not show:
+// refused, rather than the kernel killing us.
+void MemoryLimitTest::fileGrownAfterTheCheckInACgroup()
+{
+    // Room for the program and a small file, not for one of 201 MB.
+    const qint64 limit = SnippetFile::memoryForLoad(FileSize) - qint64(64 << 20);
+    const ChildCgroup cgroup(limit);
+    if (!cgroup.isValid())
+        QSKIP("No memory cgroup can be made below this one here.");
+    QVERIFY(Fixture::writeFile(QStringLiteral("small.nls"), "kept\r\n"));
+    QVERIFY(Fixture::writeFile(QStringLiteral("growing.nls"), QByteArray(1000000, 'x')));
+    const QString outOfMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));
+    QCOMPARE(loadWithHeadroom(Limit::AddressSpace, qint64(1) << 44,
+                              {QStringLiteral("small.nls"), QStringLiteral("growing.nls")}, cgroup.tasksFile(),
+                              201000000),
+             QStringLiteral("loaded 5\nrefused %1, view kept\n").arg(outOfMemory));
 }
 
 QTEST_MAIN(MemoryLimitTest)
