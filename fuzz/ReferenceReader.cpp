@@ -5,11 +5,31 @@
 #include "text/CodePage.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 #include <algorithm>
 #include <climits>
 #include <vector>
 
 namespace {
+
+// CR LF, CR, LF and the characters a document takes for paragraph breaks
+// are line breaks inside a paragraph.
+QString asCopiedText(const QString &paragraph)
+{
+    QString copied;
+    for (qsizetype i = 0; i < paragraph.size(); ++i) {
+        const char16_t c = paragraph[i].unicode();
+        if (c == u'\r' && i + 1 < paragraph.size() && paragraph[i + 1] == u'\n')
+            continue;
+        if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029' || (c & 0xFFFE) == 0xFDD0)
+            copied += u'\n';
+        else if (c == u'\u00A0')
+            copied += u' ';
+        else
+            copied += QChar(c);
+    }
+    return copied;
+}
 
 struct Word
 {
@@ -66,7 +86,6 @@ private:
     void decodeBytes();
     void dropHighSurrogate();
     void endParagraph();
-    static QString asCopied(const QString &paragraph);
 
     QByteArrayView m_in;
     qsizetype m_at = 0;
@@ -137,7 +156,7 @@ QString ReferenceReader::read()
         return {};
     decodeBytes();
     dropHighSurrogate();
-    return m_text + asCopied(m_paragraph);
+    return m_text + asCopiedText(m_paragraph);
 }
 
 // At a backslash and a letter: the letters, a number maybe, and a space
@@ -303,27 +322,8 @@ void ReferenceReader::dropHighSurrogate()
 void ReferenceReader::endParagraph()
 {
     dropHighSurrogate();
-    m_text += asCopied(m_paragraph) + u'\n';
+    m_text += asCopiedText(m_paragraph) + u'\n';
     m_paragraph.clear();
-}
-
-// CR LF, CR, LF and the characters a document takes for paragraph breaks
-// are line breaks inside a paragraph.
-QString ReferenceReader::asCopied(const QString &paragraph)
-{
-    QString copied;
-    for (qsizetype i = 0; i < paragraph.size(); ++i) {
-        const char16_t c = paragraph[i].unicode();
-        if (c == u'\r' && i + 1 < paragraph.size() && paragraph[i + 1] == u'\n')
-            continue;
-        if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029' || (c & 0xFFFE) == 0xFDD0)
-            copied += u'\n';
-        else if (c == u'\u00A0')
-            copied += u' ';
-        else
-            copied += QChar(c);
-    }
-    return copied;
 }
 
 } // namespace
@@ -335,4 +335,14 @@ std::optional<QString> referenceText(QByteArrayView rtf)
     } catch (const NotCovered &) {
         return std::nullopt;
     }
+}
+
+QString referencePlainText(QByteArrayView bytes)
+{
+    // The decoder leaves out a mark at the start, and only there; without
+    // a state, it shows a sequence cut off at the end.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    const bool marked = bytes.startsWith("\xef\xbb\xbf");
+    return asCopiedText(marked || !utf8.hasError() ? text : CodePage::decode(bytes, CodePage::Gbk));
 }

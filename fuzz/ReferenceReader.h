@@ -11,3 +11,10 @@
 // and line breaks as '\n', a no-break space as a space. Nothing for input
 // outside that part.
 std::optional<QString> referenceText(QByteArrayView rtf);
+
+// A plain-text file read whole, as a view copies it: UTF-8 after a
+// byte-order mark (only the first is left out) or where all of it is
+// well-formed UTF-8, else code page 936; CR LF, CR, LF and the characters a
+// document takes for line or paragraph breaks as '\n', a no-break space as
+// a space.
+QString referencePlainText(QByteArrayView bytes);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang and runs them over the seed corpus for a
-# fixed time in all (seconds, default 90): half for the load, half for rich
-# text, its copy and its second, plain reading. A crash, sanitizer report,
-# leak, hang, a copy that differs from the text read or a text read that
-# differs from the plain reading fails the run; the input that caused it is
-# left in build-fuzz/findings.
+# fixed time in all (seconds, default 90): a third for the load, a third for
+# rich text, its copy and its second, plain reading, and a third for the
+# promises of a load (blocks within their bound, the copy the reference
+# reading). A crash, sanitizer report, leak, hang, a copy that differs from
+# the text read, a text read that differs from the plain reading or a
+# broken promise fails the run; the input that caused it is left in
+# build-fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-90}
@@ -29,5 +31,6 @@ fuzz() {
         -max_len=16384 -dict=fuzz/rtf.dict -print_final_stats=1 -artifact_prefix="$build/findings/$fuzzer-" \
         "$scratch/$fuzzer" fuzz/corpus
 }
-fuzz code_view_fuzzer $((seconds / 2))
-fuzz rich_text_copy_fuzzer $((seconds - seconds / 2))
+fuzz code_view_fuzzer $((seconds / 3))
+fuzz rich_text_copy_fuzzer $((seconds / 3))
+fuzz invariant_fuzzer $((seconds - 2 * (seconds / 3)))

@@ -8,7 +8,7 @@ as_root() {
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libfontconfig-dev libxcb1-dev
     fonts-wqy-microhei fonts-arphic-ukai
     qt6-translations-l10n qt6-wayland
 )
@@ -17,7 +17,7 @@ case "${1:-}" in
     packages+=(xvfb xauth libsm-dev xclip xdotool x11-utils imagemagick clang libclang-rt-14-dev clang-format
                desktop-file-utils appstream libreoffice-writer-nogui pandoc
                dex libglib2.0-bin systemd strace weston debhelper dpkg-dev lintian stress-ng
-               adwaita-qt6 at-spi2-core dbus-daemon autopkgtest)
+               adwaita-qt6 at-spi2-core dbus-daemon autopkgtest mmdebstrap diffoscope-minimal)
     ;;
 --package)
     packages+=(debhelper dpkg-dev)

@@ -6,10 +6,10 @@
 // the error icon and one OK button.
 namespace ErrorBox {
 
-// The executable's file name cut at its first ".", the rest after the
-// first character lowered: the caption the box has always had, since the
-// program sets no title of its own.
-QString applicationTitle();
+// The file name of the executable at the path, cut at its first ".", the
+// rest after the first character lowered: the caption the box has always
+// had, since the program sets no title of its own.
+QString applicationTitle(const QString &executable);
 
 // The message as the box shows it: a full stop appended when the last
 // character sorts after ".". Users have always seen the messages this

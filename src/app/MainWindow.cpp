@@ -8,6 +8,7 @@
 #include "app/FormAccessibility.h"
 #include "app/FormFont.h"
 #include "app/MenuBarStyle.h"
+#include "app/ModalAnswer.h"
 #include "app/ObjectNames.h"
 #include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
@@ -340,7 +341,7 @@ bool MainWindow::offerLogonStart()
     question.setEscapeButton(QMessageBox::Cancel);
     // "OK" stays on the left whatever the desktop's usual order.
     question.setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
-    if (question.exec() != QMessageBox::Ok)
+    if (ModalAnswer::exec(question) != QMessageBox::Ok)
         return true;
     // "MyApp" is the entry's name: a later confirmed close replaces it
     // rather than adding a second start.

@@ -1,9 +1,13 @@
 #include "app/Application.h"
 #include "app/ApplicationIcon.h"
+#include "app/CaptionFonts.h"
+#include "app/ClipboardHandover.h"
 #include "app/DeferredIconStyle.h"
+#include "app/DisplayOpening.h"
 #include "app/FontConfigPreload.h"
 #include "app/MainWindow.h"
 #include "app/ToolkitTranslations.h"
+#include "clipboard/ClipboardKeeper.h"
 #include "system/LogonStart.h"
 #include "system/StartDirectory.h"
 
@@ -94,12 +98,18 @@ void followCommandLine(const QCoreApplication &application)
 
 int main(int argc, char *argv[])
 {
+    // The keeper of the copied text that the ending program starts: no
+    // window, no toolkit.
+    if (argc == 3 && qstrcmp(argv[1], ClipboardKeeper::option) == 0)
+        return ClipboardKeeper::run(argv[2]);
     FontConfigPreload fontConfig;
     // Every write is checked: a file size limit fails that write rather
     // than ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     answerInformationOptions(argc, argv);
+    DisplayOpening::watch();
     Application application(argc, argv);
+    DisplayOpening::opened();
     followCommandLine(application);
 #ifndef ZENDRILO_EAGER_STANDARD_ICONS // the benchmarks' build without the deferral
     QApplication::setStyle(new DeferredIconStyle);
@@ -112,5 +122,8 @@ int main(int argc, char *argv[])
 
     MainWindow window;
     window.show();
-    return application.exec();
+    CaptionFonts::reportUndrawn();
+    const int status = application.exec();
+    ClipboardHandover::keepCopiedText();
+    return status;
 }

@@ -1,11 +1,10 @@
 #include "document/SnippetFile.h"
 
 #include "system/FileContent.h"
-#include "system/MemoryRoom.h"
 
 #include <algorithm>
 
-SnippetFile loadSnippetFile(const QString &path)
+SnippetFile loadSnippetFile(const QString &path, const std::function<Failure(qint64 bytes)> &checkRoomFor)
 {
     SnippetFile snippet;
     Result<FileContent> file = FileContent::open(path);
@@ -14,11 +13,19 @@ SnippetFile loadSnippetFile(const QString &path)
         return snippet;
     }
     // Refused before anything is replaced, so that a view stays as it was.
-    snippet.failure = MemoryRoom::checkRoomFor(SnippetFile::memoryForLoad(std::min(file->size(), FileContent::MaxSize)));
+    const qint64 checked = std::min(file->size(), FileContent::MaxSize);
+    snippet.failure = checkRoomFor(SnippetFile::memoryForLoad(checked));
     if (snippet.failure)
         return snippet;
-    snippet.replacesShown = true;
-    Result<QByteArray> read = file->readAll();
+    // What it has grown by since is checked as it is met, counting what
+    // is read already as taken.
+    bool refused = false;
+    Result<QByteArray> read = file->readAll(checked, [&](qint64 size, qint64 held) {
+        const Failure failure = checkRoomFor(SnippetFile::memoryForLoad(size) - held);
+        refused = failure.has_value();
+        return failure;
+    });
+    snippet.replacesShown = !refused;
     if (read)
         snippet.bytes = std::move(*read);
     else

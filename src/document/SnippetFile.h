@@ -1,9 +1,11 @@
 #pragma once
 
+#include "system/MemoryRoom.h"
 #include "system/Result.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // The bytes of a data file, read for a view to show.
 struct SnippetFile
@@ -26,5 +28,8 @@ struct SnippetFile
     bool replacesShown = false;
 };
 
-// Opens the file, checks that there is room to load it, and reads it.
-SnippetFile loadSnippetFile(const QString &path);
+// Opens the file, checks that there is room to load it, and reads it; a
+// file that grows meanwhile is checked again before more is read. The
+// check is MemoryRoom's; a test may look in between.
+SnippetFile loadSnippetFile(const QString &path,
+                            const std::function<Failure(qint64 bytes)> &checkRoomFor = MemoryRoom::checkRoomFor);

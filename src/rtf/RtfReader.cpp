@@ -685,8 +685,9 @@ void RtfReader::showSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, 
         if (encoding == 0 && !CodePage::isSymbolFont(fontCodePage))
             encoding = fontCodePage;
     }
+    // Clamped before doubling: any int may come.
     if (symbol.points > 0)
-        format.halfPoints = std::min(symbol.points * 2, MaxHalfPoints);
+        format.halfPoints = std::min(symbol.points, MaxHalfPoints / 2) * 2;
 
     const char32_t code = symbol.code;
     // A symbol font's characters come as bytes or as private-use ones.

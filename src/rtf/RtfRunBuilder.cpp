@@ -123,6 +123,7 @@ void RtfRunBuilder::flush()
         breakLines();
     if (m_pastDocument)
         dropControls();
+    Q_ASSERT(std::none_of(m_run.data(), m_run.data() + m_run.size(), breaksParagraph));
     m_sink.addText(m_run.view(), m_runFormat, separators);
     m_run.clear();
 }

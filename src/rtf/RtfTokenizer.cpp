@@ -3,6 +3,7 @@
 #include "text/CodePage.h"
 
 #include <QChar>
+#include <algorithm>
 
 namespace {
 
@@ -200,6 +201,7 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
     }
     if (!read)
         return false;
+    Q_ASSERT(std::find(out, out + written, u'\0') == out + written);
     token.kind = RtfToken::Kind::Units;
     token.units = written;
     token.lineBreaks = breaks;

@@ -50,6 +50,7 @@ public:
     void skipUnits(qsizetype units);
 
 private:
+    static RtfToken textToken(QByteArrayView text);
     // Each reads on from `p`, a backslash for readControl, and leaves `p`
     // after what it read.
     bool readControl(RtfToken &token, const char *&p) const;
@@ -222,6 +223,13 @@ inline qsizetype widenAscii(const char *p, const char *end, char16_t *out, qsize
 #endif
 }
 
+// CR, LF or NUL, which raw text never brings into a token: the reader takes
+// what it is given for text. Escapes may bring CR and LF, never NUL.
+inline bool holdsLayout(QByteArrayView raw)
+{
+    return std::any_of(raw.begin(), raw.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
 // Whether the text may go on past `p`, where raw text ends: across CR, LF
 // or NUL, or with what starts an escape; the escape's digits are checked
 // as it is read.
@@ -271,19 +279,12 @@ inline RtfToken RtfTokenizer::next()
         default: {
             const char *const start = p;
             p = RtfLexis::textEnd(p, end);
-            // Most text is one stretch of the input, which the token views.
-            if (p == end || !RtfLexis::continuesText(p, end)) {
-                token.kind = RtfToken::Kind::Text;
-                token.data = QByteArrayView(start, p - start);
+            Q_ASSERT(!RtfLexis::holdsLayout(QByteArrayView(start, p - start)));
+            // Most text is one stretch of the input, which the token views;
+            // a stretch longer than a mixed token would hold goes alone.
+            if (p == end || !RtfLexis::continuesText(p, end) || p - start >= MaxMixedText) {
                 m_pos = p - begin;
-                return token;
-            }
-            // A stretch longer than a mixed token would hold goes alone.
-            if (p - start >= MaxMixedText) {
-                token.kind = RtfToken::Kind::Text;
-                token.data = QByteArrayView(start, p - start);
-                m_pos = p - begin;
-                return token;
+                return textToken(QByteArrayView(start, p - start));
             }
             if (!m_mixed)
                 m_mixed.reset(new char[size_t(MaxMixedText)]);
@@ -291,16 +292,22 @@ inline RtfToken RtfTokenizer::next()
             p = readMixedText(p, end, out);
             m_pos = p - begin;
             // Escaped NUL bytes alone make no text.
-            if (out != m_mixed.get()) {
-                token.kind = RtfToken::Kind::Text;
-                token.data = QByteArrayView(m_mixed.get(), out - m_mixed.get());
-                return token;
-            }
+            if (out != m_mixed.get())
+                return textToken(QByteArrayView(m_mixed.get(), out - m_mixed.get()));
             break;
         }
         }
     }
     m_pos = p - begin;
+    return token;
+}
+
+inline RtfToken RtfTokenizer::textToken(QByteArrayView text)
+{
+    Q_ASSERT(!text.contains('\0'));
+    RtfToken token;
+    token.kind = RtfToken::Kind::Text;
+    token.data = text;
     return token;
 }
 
@@ -325,6 +332,7 @@ inline const char *RtfTokenizer::readMixedText(const char *p, const char *end, c
             const char *const stop = RtfLexis::textEnd(p, p + std::min(end - p, limit - out));
             if (stop == p)
                 break;
+            Q_ASSERT(!RtfLexis::holdsLayout(QByteArrayView(p, stop - p)));
             out = std::copy(p, stop, out);
             p = stop;
         }

@@ -84,21 +84,28 @@ qint64 FileContent::size() const
     return ::fstat(m_descriptor, &status) == 0 ? qint64(status.st_size) : 0;
 }
 
-Result<QByteArray> FileContent::readAll() const
+Result<QByteArray> FileContent::readAll(qint64 checkedSize, const GrowthCheck &checkGrowth) const
 {
     struct stat status {};
     if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxSize)
         return loadFailure();
 
-    // Read straight into the result; a file that grows meanwhile is read on.
-    QByteArray content(qsizetype(status.st_size) + 1, Qt::Uninitialized);
+    // Read straight into the result, one byte more than checked, which
+    // tells whether the file grew since.
+    QByteArray content(qsizetype(std::clamp<qint64>(checkedSize, 0, MaxSize)) + 1, Qt::Uninitialized);
     prefault(content);
     qsizetype size = 0;
     for (;;) {
         if (size == content.size()) {
-            if (size > MaxSize)
+            // Grown: read on as far as it has grown, if that too is allowed.
+            const qint64 grown = std::max<qint64>(this->size(), size);
+            if (grown > MaxSize)
                 return loadFailure();
-            content.resize(std::min(size * 2, MaxSize + 1));
+            if (const Failure failure = checkGrowth(grown, content.size()))
+                return Result<QByteArray>::failure(*failure);
+            // Exactly that: a resize alone would round the room up.
+            content.reserve(qsizetype(grown) + 1);
+            content.resize(qsizetype(grown) + 1);
         }
         const ssize_t count = ::read(m_descriptor, content.data() + size, size_t(content.size() - size));
         if (count == 0)

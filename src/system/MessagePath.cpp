@@ -15,9 +15,11 @@ bool isBidiControl(char32_t c)
         || (c >= U'\u2066' && c <= U'\u2069');
 }
 
-// Controls, invisible formatting characters and line or paragraph
-// separators: each could break the message's lines or hide what it holds.
-bool isEscaped(char32_t c)
+// Controls, invisible formatting characters, line or paragraph separators
+// and every blank but a single U+0020: each could break the message's
+// lines, hide what it holds or, in a run of blanks that wraps, set a name's
+// own words at the start of a line of the message.
+bool isEscaped(char32_t c, char32_t previous)
 {
     switch (QChar::category(c)) {
     case QChar::Other_Control:
@@ -25,6 +27,8 @@ bool isEscaped(char32_t c)
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
         return true;
+    case QChar::Separator_Space:
+        return c != U' ' || previous == U' ';
     default:
         return false;
     }
@@ -70,13 +74,15 @@ QString messagePath(const QString &path)
     shown.reserve(path.size() + 2);
     if (isolated)
         shown += QChar(FirstStrongIsolate);
+    char32_t previous = 0;
     for (const char32_t c : path.toUcs4()) {
         if (c == U'\\')
             shown += QStringLiteral("\\\\");
-        else if (isEscaped(c))
+        else if (isEscaped(c, previous))
             shown += escape(c);
         else
             shown += QStringView(QChar::fromUcs4(c));
+        previous = c;
     }
     if (isolated)
         shown += QChar(PopDirectionalIsolate);

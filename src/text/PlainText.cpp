@@ -3,6 +3,7 @@
 #include "text/ByteClass.h"
 #include "text/CodePage.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -41,6 +42,16 @@ size_t sequenceLength(const unsigned char *in, const unsigned char *end)
             return 0;
     }
     return length;
+}
+
+// As a decoder of the whole file reads UTF-8 past its first mark: a mark at
+// the start of `bytes` stays a character, where QString::fromUtf8 would
+// drop it, and so does one where a piece starts.
+QString fromUtf8KeepingMarks(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
 }
 
 } // namespace
@@ -84,9 +95,9 @@ bool PlainText::isUtf8(QByteArrayView bytes)
 QString PlainText::decode(QByteArrayView bytes)
 {
     if (hasUtf8Bom(bytes))
-        return QString::fromUtf8(bytes.sliced(sizeof bom));
+        return fromUtf8KeepingMarks(bytes.sliced(sizeof bom));
     if (isUtf8(bytes))
-        return QString::fromUtf8(bytes);
+        return fromUtf8KeepingMarks(bytes);
     return CodePage::decode(bytes, CodePage::Gbk);
 }
 
@@ -154,7 +165,7 @@ void PlainText::decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes, const
         const qsizetype at = std::min(start + std::max(pieceBytes, qsizetype(1)), bytes.size());
         const qsizetype end = utf8 ? utf8Cut(bytes, at) : gbkCut(bytes, start, at);
         const QByteArrayView piece = bytes.sliced(start, end - start);
-        take(utf8 ? QString::fromUtf8(piece) : CodePage::decode(piece, CodePage::Gbk));
+        take(utf8 ? fromUtf8KeepingMarks(piece) : CodePage::decode(piece, CodePage::Gbk));
         start = end;
     }
 }

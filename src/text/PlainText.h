@@ -16,7 +16,8 @@ bool hasUtf8Bom(QByteArrayView bytes);
 bool isUtf8(QByteArrayView bytes);
 
 // The text of a file: UTF-8 after a byte-order mark, which is left out, or
-// when isUtf8; otherwise code page 936.
+// when isUtf8; otherwise code page 936. Only the file's first mark is left
+// out; any other U+FEFF is text.
 QString decode(QByteArrayView bytes);
 
 // The same text, given to `take` in pieces of about `pieceBytes` bytes

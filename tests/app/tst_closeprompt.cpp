@@ -1,3 +1,4 @@
+#include "AnsweredBoxes.h"
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
@@ -132,19 +133,17 @@ void ClosePromptTest::failedWriteKeepsTheWindowOpen()
 
     ProgramWindows windows;
     {
-        ModalWatcher watcher([](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            box->done(box->icon() == QMessageBox::Question ? QMessageBox::Ok : QMessageBox::Cancel);
-        });
+        AnsweredBoxes boxes({QMessageBox::Ok});
         windows.window.close();
-        QCOMPARE(watcher.seen().size(), 2);
-        QCOMPARE(watcher.seen().at(1).text, QStringLiteral("Failed to set data for 'MyApp'"));
-        QCOMPARE(watcher.seen().at(1).icon, QMessageBox::Critical);
+        QCOMPARE(boxes.seen().size(), 2);
+        QCOMPARE(boxes.seen().at(0).objectName, ObjectNames::logonStartQuestion);
+        QCOMPARE(boxes.seen().at(1).text, QStringLiteral("Failed to set data for 'MyApp'"));
+        QCOMPARE(boxes.seen().at(1).icon, QMessageBox::Critical);
         QVERIFY(windows.window.isVisible());
     }
 
     // The next close asks again.
-    ModalWatcher cancelling;
+    AnsweredBoxes cancelling;
     windows.window.close();
     QCOMPARE(cancelling.seen().size(), 1);
     QCOMPARE(cancelling.seen().first().title, QStringLiteral("Confirm"));

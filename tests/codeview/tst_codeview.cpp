@@ -266,6 +266,14 @@ void CodeViewTest::firstLineIsCappedInBytes_data()
     QTest::newRow("short line") << QStringLiteral("x").repeated(100) << 100;
     QTest::newRow("pair across the limit")
             << QStringLiteral("x").repeated(4093) + QStringLiteral("\U0001F600").repeated(2) << 4093;
+    // At the limit of 4,096 bytes: one below, at it and one past it.
+    QTest::newRow("4,095 bytes") << QStringLiteral("x").repeated(4095) << 4095;
+    QTest::newRow("4,096 bytes") << QStringLiteral("x").repeated(4096) << 4096;
+    QTest::newRow("4,097 bytes") << QStringLiteral("x").repeated(4097) << 4096;
+    QTest::newRow("double-byte ending at byte 4,096") << QStringLiteral("x").repeated(4094) + u'自' << 4095;
+    QTest::newRow("double-byte ending at byte 4,097") << QStringLiteral("x").repeated(4095) + u'自' << 4095;
+    QTest::newRow("pair ending at byte 4,096")
+        << QStringLiteral("x").repeated(4092) + QStringLiteral("\U0001F600") << 4094;
 }
 
 void CodeViewTest::firstLineIsCappedInBytes()

@@ -39,6 +39,10 @@ has "$man" ".BR F10 \" or \" Alt" "F10"
 has "$man" ".BR Shift+F10" "Shift+F10"
 has "$man" "if you uninstall before that" "removing the logon entry after an uninstall"
 has "$readme" "several hundred packages" "what the test set-up installs"
+has "$man" "apt install fonts-wqy-microhei" "how to mend captions that no font draws"
+has "$readme" "apt-get install fonts-wqy-microhei" "how to mend captions that no font draws"
+grep -qF "fonts-wqy-microhei (apt install fonts-wqy-microhei)" "$top/src/app/CaptionFonts.cpp" \
+    || fail "the program's message and the manual name different fonts"
 
 # The snippets go anywhere in a page, not only into its body.
 for file in "$man" "$metainfo" "$control" "$readme"; do

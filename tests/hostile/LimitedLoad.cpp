@@ -3,18 +3,22 @@
 // (with --data: may hold only HEADROOM bytes more of data), and prints one
 // line per file: "loaded <characters copied>" or "refused <message>, view
 // kept" (or "changed"). The copy comes after the limit is lifted: it is no
-// part of the load.
+// part of the load. With --grow-to, the last file grows to SIZE bytes (NUL
+// bytes) once its room is checked, before it is read, as a file being
+// written grows.
 //
-//   limited_load [--data] HEADROOM FILE...
+//   limited_load [--data] [--grow-to SIZE] HEADROOM FILE...
 
 #include "app/SnippetLoading.h"
 #include "codeview/CodeView.h"
+#include "document/SnippetFile.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <cstdio>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -36,9 +40,14 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     const bool data = argc > 1 && qstrcmp(argv[1], "--data") == 0;
-    const int first = data ? 2 : 1;
+    int first = data ? 2 : 1;
+    qint64 growTo = -1;
+    if (argc > first + 1 && qstrcmp(argv[first], "--grow-to") == 0) {
+        growTo = QByteArray(argv[first + 1]).toLongLong();
+        first += 2;
+    }
     if (argc < first + 2) {
-        std::fprintf(stderr, "usage: %s [--data] HEADROOM FILE...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--data] [--grow-to SIZE] HEADROOM FILE...\n", argv[0]);
         return 2;
     }
     const int resource = data ? RLIMIT_DATA : RLIMIT_AS;
@@ -57,7 +66,22 @@ int main(int argc, char *argv[])
         const rlimit limited {rlim_t(used + headroom), RLIM_INFINITY};
         if (used < 0 || ::setrlimit(resource, &limited) != 0)
             return 3;
-        const Failure failure = showSnippetFile(view, QString::fromLocal8Bit(argv[i]));
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        Failure failure;
+        if (growTo < 0 || i + 1 < argc) {
+            failure = showSnippetFile(view, path);
+        } else {
+            bool checked = false;
+            SnippetFile file = loadSnippetFile(path, [&](qint64 bytes) {
+                const Failure room = MemoryRoom::checkRoomFor(bytes);
+                if (!std::exchange(checked, true) && !QFile::resize(path, growTo))
+                    std::abort();
+                return room;
+            });
+            if (file.replacesShown)
+                view.showSnippet(std::move(file.bytes));
+            failure = file.failure;
+        }
         // A view whose load broke off crashed at the next paint.
         view.viewport()->repaint();
         const rlimit lifted {RLIM_INFINITY, RLIM_INFINITY};

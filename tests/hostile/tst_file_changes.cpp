@@ -43,6 +43,8 @@ class FileChangesTest : public QObject
 private slots:
     void changeBetweenOpenAndRead_data();
     void changeBetweenOpenAndRead();
+    void growthIsCheckedBeforeItIsRead_data();
+    void growthIsCheckedBeforeItIsRead();
 
 private:
     QTemporaryDir m_dir;
@@ -70,9 +72,46 @@ void FileChangesTest::changeBetweenOpenAndRead()
     Result<FileContent> file = FileContent::open(path);
     QVERIFY(file);
     QVERIFY(apply(change, path));
-    Result<QByteArray> content = file->readAll();
+    Result<QByteArray> content = file->readAll(8, [](qint64, qint64) { return Failure(); });
     QVERIFY(content);
     QCOMPARE(*content, read);
+}
+
+void FileChangesTest::growthIsCheckedBeforeItIsRead_data()
+{
+    QTest::addColumn<qint64>("checked");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QByteArray>("read");
+    // "original" as opened, " and more" added after the check; the buffer
+    // holds one byte more than it reads, to see the file's end.
+    QTest::newRow("grown, allowed") << qint64(8) << true << "17 held 9" << QByteArray("original and more");
+    QTest::newRow("grown, refused") << qint64(8) << false << "17 held 9" << QByteArray("no room");
+    QTest::newRow("checked short of the size at open") << qint64(4) << false << "17 held 5" << QByteArray("no room");
+    QTest::newRow("checked past the size") << qint64(20) << true << "" << QByteArray("original and more");
+}
+
+// What was checked is read as it is; past it, the check is asked first.
+void FileChangesTest::growthIsCheckedBeforeItIsRead()
+{
+    QFETCH(qint64, checked);
+    QFETCH(bool, allowed);
+    QFETCH(QString, asked);
+    QFETCH(QByteArray, read);
+    const QString path = m_dir.filePath(QStringLiteral("snippet.nls"));
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QVERIFY(Fixture::writeFile(path, "original"));
+
+    Result<FileContent> file = FileContent::open(path);
+    QVERIFY(file);
+    QVERIFY(apply(Change::Grown, path));
+    QStringList asks;
+    Result<QByteArray> content = file->readAll(checked, [&](qint64 size, qint64 held) {
+        asks += QStringLiteral("%1 held %2").arg(size).arg(held);
+        return allowed ? Failure() : Failure(QStringLiteral("no room"));
+    });
+    QCOMPARE(asks.join(u", "), asked);
+    QCOMPARE(content ? *content : content.error().toUtf8(), read);
 }
 
 QTEST_MAIN(FileChangesTest)

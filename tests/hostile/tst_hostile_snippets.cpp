@@ -1,6 +1,6 @@
+#include "AnsweredBoxes.h"
 #include "EffectFiles.h"
 #include "Fixture.h"
-#include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
 #include "app/ObjectNames.h"
@@ -123,11 +123,11 @@ void HostileSnippetsTest::contentIsShown()
     QFETCH(QString, firstLine);
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-    ModalWatcher watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), text);
     QCOMPARE(windows.classicView()->firstLine(), firstLine);
-    QVERIFY(watcher.seen().isEmpty());
+    QVERIFY(boxes.seen().isEmpty());
 }
 
 // Lines too long or too many for the toolkit to lay out are shown in
@@ -180,7 +180,7 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QFETCH(QString, text);
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-    ModalWatcher watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
 
     const QTextDocument *document = windows.classicView()->document();
@@ -199,7 +199,7 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QApplication::clipboard()->clear();
     windows.trigger(ObjectNames::contextCopyEntry);
     QCOMPARE(QApplication::clipboard()->text(), text);
-    QVERIFY(watcher.seen().isEmpty());
+    QVERIFY(boxes.seen().isEmpty());
 }
 
 // Text right after an escape or a \uN is text, whatever it looks like.
@@ -217,13 +217,13 @@ void HostileSnippetsTest::escapesAndFallbacksShowAndCopyAsRead()
     QFETCH(QString, text);
     QVERIFY(Fixture::writeFile(snippet, content));
     ProgramWindows windows;
-    ModalWatcher watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), text);
     QApplication::clipboard()->clear();
     windows.trigger(ObjectNames::contextCopyEntry);
     QCOMPARE(QApplication::clipboard()->text(), text);
-    QVERIFY(watcher.seen().isEmpty());
+    QVERIFY(boxes.seen().isEmpty());
 }
 
 void HostileSnippetsTest::unreadableFileShowsTheErrorBox_data()
@@ -255,19 +255,19 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
                           [change, &applied] { applied = apply(change); });
     else
         QVERIFY(apply(change));
-    ModalWatcher watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     disconnect(pressed);
     QVERIFY2(applied || !betweenClickAndRead, "the change on the press was not made");
 
-    QCOMPARE(watcher.seen().size(), 1);
-    QCOMPARE(watcher.seen().first().icon, QMessageBox::Critical);
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().first().icon, QMessageBox::Critical);
     // A file that opened but could not be read leaves the view empty; one
     // that did not open leaves it as it was.
     const QString message = opens ? QStringLiteral("Failed to Load Stream.")
                                   : QStringLiteral("Cannot open file \"%1/%2\". No such file or directory.")
                                             .arg(QDir::currentPath(), snippet);
-    QCOMPARE(watcher.seen().first().text, message);
+    QCOMPARE(boxes.seen().first().text, message);
     QCOMPARE(windows.classicView()->toPlainText(), opens ? QString() : shown);
     QVERIFY(windows.window.isVisible());
 
@@ -277,7 +277,7 @@ void HostileSnippetsTest::unreadableFileShowsTheErrorBox()
     QVERIFY(Fixture::writeSnippets());
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
     QCOMPARE(windows.classicView()->toPlainText(), shown);
-    QCOMPARE(watcher.seen().size(), 1);
+    QCOMPARE(boxes.seen().size(), 1);
 }
 
 void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact_data()
@@ -288,7 +288,11 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact_data()
     const auto same = [](const QString &directory, bool isolated = false) {
         QTest::newRow(qPrintable(directory)) << directory << directory << isolated;
     };
-    same(QStringLiteral(" two  blanks "));
+    same(QStringLiteral(" one blank "));
+    // A run of blanks could wrap the name's own words onto a line of their own.
+    QTest::newRow("runs of blanks") << QStringLiteral(" two  blanks   SYSTEM ERROR\u3000\u3000call 555")
+                                    << QStringLiteral(" two \\x20blanks \\x20\\x20SYSTEM ERROR\\u3000\\u3000call 555")
+                                    << false;
     same(QStringLiteral("网页 特效"));
     same(QStringLiteral("Données été"));
     same(QStringLiteral("100% %1 %2 \"q\" 'a'"));
@@ -329,14 +333,15 @@ void HostileSnippetsTest::pathOfTheCurrentDirectoryIsShownIntact()
     QCOMPARE(windows.classicView()->firstLine(), QString::fromUtf8(EffectCatalogue::entry(4).title));
 
     QVERIFY(QFile::remove(snippet));
-    ModalWatcher watcher;
+    AnsweredBoxes boxes;
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
-    QCOMPARE(watcher.seen().size(), 1);
-    QCOMPARE(watcher.seen().first().format, Qt::PlainText);
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().first().format, Qt::PlainText);
     QString path = QStringLiteral("%1/%2/%3").arg(QDir(m_dir.path()).canonicalPath(), shown, snippet);
     if (isolated)
         path = u'\u2068' + path + u'\u2069';
-    QCOMPARE(watcher.seen().first().text, QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path));
+    QCOMPARE(boxes.seen().first().text,
+             QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path));
     QVERIFY(QDir::setCurrent(m_dir.path()));
 }
 

@@ -23,10 +23,12 @@ enum class Limit { AddressSpace, DataSize };
 // What the helper prints for the files loaded one after another into a view
 // that may take only `headroom` bytes more of the limit; how it ended when
 // it crashed. A cgroup's tasks file given, the helper joins it first.
-QString loadWithHeadroom(Limit limit, qint64 headroom, const QStringList &files,
-                         const QString &cgroupTasks = QString())
+QString loadWithHeadroom(Limit limit, qint64 headroom, const QStringList &files, const QString &cgroupTasks = QString(),
+                         qint64 growTo = -1)
 {
     QStringList arguments{QString::number(headroom)};
+    if (growTo >= 0)
+        arguments = QStringList{QStringLiteral("--grow-to"), QString::number(growTo)} + arguments;
     if (limit == Limit::DataSize)
         arguments.prepend(QStringLiteral("--data"));
     arguments += files;
@@ -127,6 +129,9 @@ private slots:
     void loadTooBigIsRefusedAndTheViewKept_data();
     void loadTooBigIsRefusedAndTheViewKept();
     void loadTooBigForTheCgroupIsRefused();
+    void fileGrownAfterTheCheck_data();
+    void fileGrownAfterTheCheck();
+    void fileGrownAfterTheCheckInACgroup();
 
 private:
     QTemporaryDir m_dir;
@@ -142,7 +147,8 @@ void MemoryLimitTest::init()
     QVERIFY(QDir::setCurrent(m_dir.path()));
 #if defined(__SANITIZE_ADDRESS__)
     // Its shadow counts as data, too.
-    if (QByteArray(QTest::currentTestFunction()) != "loadTooBigForTheCgroupIsRefused")
+    const QByteArray function = QTest::currentTestFunction();
+    if (function != "loadTooBigForTheCgroupIsRefused" && function != "fileGrownAfterTheCheckInACgroup")
         QSKIP("The sanitizer reserves address space by the terabyte; a limit on it cannot hold.");
 #endif
 }
@@ -220,6 +226,54 @@ void MemoryLimitTest::loadTooBigForTheCgroupIsRefused()
                               {QStringLiteral("small.nls"), QStringLiteral("big.nls"), QStringLiteral("next.nls")},
                               cgroup.tasksFile()),
              QStringLiteral("loaded 5\nrefused %1, view kept\nloaded 5\n").arg(outOfMemory));
+}
+
+void MemoryLimitTest::fileGrownAfterTheCheck_data()
+{
+    QTest::addColumn<Limit>("limit");
+    QTest::addColumn<qint64>("growTo");
+    QTest::addColumn<QString>("shown");
+    const QString outOfMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));
+    for (const auto &[limit, limitName] :
+         {std::pair{Limit::AddressSpace, "address space"}, std::pair{Limit::DataSize, "data size"}}) {
+        QTest::addRow("%s: to 201 MB", limitName)
+            << limit << qint64(201000000) << QStringLiteral("loaded 5\nrefused %1, view kept\n").arg(outOfMemory);
+        QTest::addRow("%s: by a kilobyte", limitName)
+            << limit << qint64(1000000 + 1000) << QStringLiteral("loaded 5\nloaded 1001000\n");
+    }
+}
+
+// A file of 1 MB, checked and then grown (a download, an editor saving),
+// with room for a file of 2 MB: what it grew by is checked before it is
+// read, never allocated unchecked.
+void MemoryLimitTest::fileGrownAfterTheCheck()
+{
+    QFETCH(Limit, limit);
+    QFETCH(qint64, growTo);
+    QFETCH(QString, shown);
+    QVERIFY(Fixture::writeFile(QStringLiteral("small.nls"), "kept\r\n"));
+    QVERIFY(Fixture::writeFile(QStringLiteral("growing.nls"), QByteArray(1000000, 'x')));
+    QCOMPARE(loadWithHeadroom(limit, SnippetFile::memoryForLoad(2000000),
+                              {QStringLiteral("small.nls"), QStringLiteral("growing.nls")}, QString(), growTo),
+             shown);
+}
+
+// The same within a cgroup's limit, which the process limits do not show:
+// refused, rather than the kernel killing us.
+void MemoryLimitTest::fileGrownAfterTheCheckInACgroup()
+{
+    // Room for the program and a small file, not for one of 201 MB.
+    const qint64 limit = SnippetFile::memoryForLoad(FileSize) - qint64(64 << 20);
+    const ChildCgroup cgroup(limit);
+    if (!cgroup.isValid())
+        QSKIP("No memory cgroup can be made below this one here.");
+    QVERIFY(Fixture::writeFile(QStringLiteral("small.nls"), "kept\r\n"));
+    QVERIFY(Fixture::writeFile(QStringLiteral("growing.nls"), QByteArray(1000000, 'x')));
+    const QString outOfMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));
+    QCOMPARE(loadWithHeadroom(Limit::AddressSpace, qint64(1) << 44,
+                              {QStringLiteral("small.nls"), QStringLiteral("growing.nls")}, cgroup.tasksFile(),
+                              201000000),
+             QStringLiteral("loaded 5\nrefused %1, view kept\n").arg(outOfMemory));
 }
 
 QTEST_MAIN(MemoryLimitTest)

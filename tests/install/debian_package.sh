@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean copy of the tree, checks it with
-# lintian, installs it with apt-get as a user would, runs it, runs Debian's
-# own test of it (debian/tests, with autopkgtest), and purges it.
+# lintian, builds the source package twice in a clean Debian 12 chroot to
+# the same bytes, installs the package with apt-get as a user would, runs
+# it, runs Debian's own test of it (debian/tests, with autopkgtest), and
+# purges it.
 # Whatever it installs is purged again on the way out, also when a check
 # fails, so the machine is left as it was found. Needs root or sudo.
 set -euo pipefail
@@ -16,7 +18,7 @@ else
     echo "SKIP: installing a package needs root or sudo"
     exit 77
 fi
-for tool in dpkg-buildpackage lintian autopkgtest gio xvfb-run xdotool xclip; do
+for tool in dpkg-buildpackage lintian autopkgtest mmdebstrap gio xvfb-run xdotool xclip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 if dpkg-query -W -f='${Status}' zendrilo 2>/dev/null | grep -q 'install ok installed'; then
@@ -32,7 +34,8 @@ restore() {
     dpkg-query -W -f='${binary:Package}\n' | sort > "$work/installed-after"
     mapfile -t added < <(comm -13 "$installed_before" "$work/installed-after")
     cd /
-    rm -rf "$work"
+    # The clean build leaves files of root's.
+    as_root rm -rf "$work"
     if [ "${#added[@]}" -gt 0 ]; then
         as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${added[@]}" >/dev/null
     fi
@@ -49,6 +52,17 @@ test -f "$deb" || { echo "FAIL: no $deb among: $(ls)"; exit 1; }
 
 # Overrides are shown so that none hides a fault unseen.
 lintian --fail-on error,warning --show-overrides "$deb"
+# Without a font that draws them the captions are empty boxes.
+dpkg-deb -f "$deb" Depends | grep -qF 'fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei | fonts-arphic-uming' \
+    || { echo "FAIL: the package depends on no font that draws its captions: $(dpkg-deb -f "$deb" Depends)"; exit 1; }
+
+# The tracked files as they are now, for the clean build and autopkgtest.
+mkdir "$work/source"
+snapshot=$(cd "$top" && GIT_AUTHOR_NAME=package GIT_AUTHOR_EMAIL=package@localhost \
+           GIT_COMMITTER_NAME=package GIT_COMMITTER_EMAIL=package@localhost git stash create)
+git -C "$top" archive "${snapshot:-HEAD}" | tar -x -C "$work/source"
+as_root bash "$here/clean_build.sh" "$work/source" "$work/clean"
+lintian --fail-on error,warning --show-overrides "$work/clean/zendrilo_$version.dsc"
 
 # Recommends would change the machine beyond this package.
 as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
@@ -81,10 +95,6 @@ mkdir "$work/home"
 
 # Debian's own test, on the installed package, as Debian's CI runs it; the
 # packages its tests depend on are purged with the rest.
-mkdir "$work/source"
-snapshot=$(cd "$top" && GIT_AUTHOR_NAME=package GIT_AUTHOR_EMAIL=package@localhost \
-           GIT_COMMITTER_NAME=package GIT_COMMITTER_EMAIL=package@localhost git stash create)
-git -C "$top" archive "${snapshot:-HEAD}" | tar -x -C "$work/source"
 as_root autopkgtest --no-built-binaries "$work/source" -- null >"$work/autopkgtest.log" 2>&1 \
     || { tail -n 40 "$work/autopkgtest.log"; echo "FAIL: autopkgtest"; exit 1; }
 grep -q '^first-effect  *PASS' "$work/autopkgtest.log" \
@@ -102,4 +112,4 @@ if [ "${#left[@]}" -gt 0 ]; then
     echo "FAIL: left after purge: ${left[*]}"
     exit 1
 fi
-echo "package builds, passes lintian, installs, runs from its launcher and from home, passes autopkgtest, and purges"
+echo "package builds, passes lintian, builds reproducibly in a clean chroot, installs, runs from its launcher and from home, passes autopkgtest, and purges"

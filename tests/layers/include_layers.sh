@@ -8,15 +8,17 @@ set -euo pipefail
 top=$1
 
 # Includes point one way: app -> codeview -> document -> rtf and text ->
-# system; the catalogue sits beside, over the code pages.
+# system; the catalogue sits beside, over the code pages, and the
+# clipboard's keeper over system.
 declare -A may_include=(
-    [app]="codeview catalogue document system"
+    [app]="codeview catalogue document clipboard system"
     [codeview]="document"
     [document]="rtf text system"
     [rtf]="text system"
     [text]="system"
     [system]=""
     [catalogue]="text"
+    [clipboard]="system"
 )
 
 failed=0

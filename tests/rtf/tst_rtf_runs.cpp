@@ -37,6 +37,15 @@ void RtfRunsTest::runs_data()
     QTest::newRow("CR and LF in runs of their own are two")
             << QByteArray(R"({\rtf1 a\'0d{\b\'0a}b})")
             << QStringList{plain + QStringLiteral("a\u2028"), bold + QStringLiteral("\u2028"), plain + "b", "end 0"};
+    // Code page 936's text goes eight bytes at a time: a line break at
+    // every place among them.
+    for (const int at : {0, 1, 6, 7, 8, 9, 15, 16, 17}) {
+        for (const auto &[escape, name] : {std::pair{"\\'0d", "CR"}, std::pair{"\\'0a", "LF"}}) {
+            QTest::addRow("%s after %d bytes of code page 936", name, at)
+                << "{\\rtf1\\ansicpg936 " + QByteArray(at, 'a') + escape + QByteArray(20, 'b') + "\\'d6\\'d0}"
+                << QStringList{plain + QString(at, u'a') + u'\u2028' + QString(20, u'b') + u'中', "end 0"};
+        }
+    }
     QTest::newRow("decoded text and characters in one run")
             << QByteArray(R"({\rtf1\ansicpg936 \'d7\'d4\u21160?x\'b6})")
             << QStringList{plain + QStringLiteral("自动x\uFFFD"), "end 0"};
@@ -51,6 +60,14 @@ void RtfRunsTest::runs_data()
                           R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 12}{\fldrslt\f3\fs24}}b})")
             << QStringList{"[Times 0 20 0000 0 0] a", QStringLiteral("[Symbol 0 24 0000 0 0] α"),
                            "[Times 0 20 0000 0 0] b", "end 0"};
+    // Word's largest size is 1638 points.
+    QTest::newRow("symbol fields' sizes up to the largest and past it")
+        << QByteArray(R"({\rtf1{\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 1637}})"
+                      R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 1638}})"
+                      R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 1639}})"
+                      R"({\field{\*\fldinst SYMBOL 97 \\f "Symbol" \\s 1677285371}}})")
+        << QStringList{QStringLiteral("[Symbol 0 3274 0000 0 0] α"), QStringLiteral("[Symbol 0 3276 0000 0 0] ααα"),
+                       "end 0"};
     QTest::newRow("nothing before the first group") << QByteArray("text") << QStringList{"end 0"};
 }
 

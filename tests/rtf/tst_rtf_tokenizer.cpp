@@ -138,6 +138,17 @@ void RtfTokenizerTest::tokens_data()
     QTest::newRow("CR, LF and NUL in a long text")
         << QByteArray("abcdefghijklmnopq\rrstuvwxyzABCDEFG\0HIJKLMNOPQRSTUVW\nXYZ", 55)
         << "t:abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // Long enough for the scans that take many bytes at a time, at every
+    // place within them.
+    for (const int at : {7, 8, 9, 15, 16, 17, 31, 32, 33}) {
+        for (const char layout : {'\0', '\r', '\n'}) {
+            QTest::addRow("byte %d of a long text is %d", at, int(layout))
+                << QByteArray(at, 'a') + layout + QByteArray(40, 'b') << "t:" + QString(at, u'a') + QString(40, u'b');
+            QTest::addRow("byte %d of a long text before an escape is %d", at, int(layout))
+                << QByteArray(at, 'a') + layout + QByteArray(40, 'b') + "\\'41"
+                << "t:" + QString(at, u'a') + QString(40, u'b') + u'A';
+        }
+    }
     QTest::newRow("text keeps high bytes") << QByteArray("\xd7\xd4 ok") << QString::fromLatin1("t:\xd7\xd4 ok");
 
     // Binary data

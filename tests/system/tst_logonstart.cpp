@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -147,6 +148,8 @@ private slots:
     void keepsEarlierEntryWhenWriteFails();
     void keepsEarlierEntryWhenDiskIsFull();
     void removesLeftoverOfKilledWrite();
+    void syncsEntryThenRenamesThenSyncsFolder_data();
+    void syncsEntryThenRenamesThenSyncsFolder();
 
 private:
     enum class Launcher { EntryReader, Gio, Dex, Systemd };
@@ -859,6 +862,68 @@ void LogonStartTest::removesLeftoverOfKilledWrite()
     remaining.sort();
     QCOMPARE(remaining, expected);
     QVERIFY(fileContent(autostart + u'/' + entryName).contains(QStringLiteral("\nExec=/opt/third/zendrilo ")));
+}
+
+void LogonStartTest::syncsEntryThenRenamesThenSyncsFolder_data()
+{
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("first entry") << false;
+    QTest::newRow("replacing an entry") << true;
+}
+
+// What the helper process asks of the kernel, in order: the new entry's data
+// on disk before its name replaces the old one, and the folder's record of
+// the new name on disk before the write counts as done.
+void LogonStartTest::syncsEntryThenRenamesThenSyncsFolder()
+{
+    QFETCH(bool, replacing);
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("strace is not installed (package strace)");
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    setEnvironment("XDG_CONFIG_HOME", root.path());
+    const QString autostart = root.filePath(QStringLiteral("autostart"));
+    if (replacing)
+        QCOMPARE(registerOnce(QStringLiteral("/opt/first/zendrilo"), root.path()).value_or(QString()), QString());
+
+    // -y names each descriptor's file; the process id leads each line, padded.
+    const QString trace = root.filePath(QStringLiteral("trace"));
+    run(strace,
+        {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-o"), trace,
+         QStringLiteral("-e"), QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2"),
+         QStringLiteral(REGISTER_PROGRAM), QStringLiteral("/opt/second/zendrilo"), root.path()});
+    const QStringList calls = fileContent(trace).split(u'\n', Qt::SkipEmptyParts);
+    if (calls.isEmpty())
+        QSKIP("strace cannot trace here");
+    QVERIFY2(fileContent(autostart + u'/' + entryName).contains(QStringLiteral("\nExec=/opt/second/zendrilo ")),
+             qPrintable(calls.join(u'\n')));
+
+    const QString folder = QRegularExpression::escape(autostart);
+    const QRegularExpression syncOfFile(QStringLiteral(R"(^\d+ +f(?:data)?sync\(\d+<%1/(%2\.\w{6})>\) += 0$)")
+                                            .arg(folder, QRegularExpression::escape(entryName)));
+    const QRegularExpression rename(
+        QStringLiteral(R"re(^\d+ +rename(?:at2?)?\(.*"(?:%1/)?([^"/]+)", .*"(?:%1/)?%2"(?:, \w+)?\) += 0$)re")
+            .arg(folder, QRegularExpression::escape(entryName)));
+    const QRegularExpression syncOfFolder(QStringLiteral(R"(^\d+ +f(?:data)?sync\(\d+<%1>\) += 0$)").arg(folder));
+    qsizetype fileSynced = -1;
+    qsizetype renamed = -1;
+    qsizetype folderSynced = -1;
+    QString synced;
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        if (const QRegularExpressionMatch match = syncOfFile.match(calls.at(i)); match.hasMatch()) {
+            fileSynced = i;
+            synced = match.captured(1);
+        } else if (const QRegularExpressionMatch match = rename.match(calls.at(i)); match.hasMatch()) {
+            renamed = i;
+            QCOMPARE(match.captured(1), synced);
+        } else if (syncOfFolder.match(calls.at(i)).hasMatch()) {
+            folderSynced = i;
+        }
+    }
+    const QByteArray seen = calls.join(u'\n').toLocal8Bit();
+    QVERIFY2(fileSynced >= 0 && renamed >= 0 && folderSynced >= 0, seen.constData());
+    QVERIFY2(fileSynced < renamed && renamed < folderSynced, seen.constData());
 }
 
 QTEST_GUILESS_MAIN(LogonStartTest)

@@ -111,6 +111,24 @@ void MemoryRoomTest::takesTheLeastOfEveryLimit_data()
         << with(plain, {{"proc/self/cgroup", "0::/\n"}, {"sys/fs/cgroup/memory.max", number(1024 * MiB)},
                         {"sys/fs/cgroup/memory.current", number(900 * MiB)}})
         << qint64(-1) << qint64(-1) << 124 * MiB;
+    // A cgroup outside the namespace's view: nothing outside the mount is
+    // read, however the path climbs.
+    QTest::newRow("v2: a path that climbs out of the mount")
+        << with(plain,
+                {{"proc/self/cgroup", "0::/../../escape/app.scope\n"},
+                 {"sys/escape/app.scope/memory.max", number(1 * MiB)},
+                 {"sys/escape/app.scope/memory.current", number(0)},
+                 {"sys/escape/memory.max", number(1 * MiB)},
+                 {"sys/escape/memory.current", number(0)}})
+        << qint64(-1) << qint64(-1) << 8000 * MiB;
+    QTest::newRow("v2: a path that climbs out halfway")
+        << with(plain,
+                {{"proc/self/cgroup", "0::/user.slice/../../../escape\n"},
+                 {"sys/escape/memory.max", number(1 * MiB)},
+                 {"sys/escape/memory.current", number(0)},
+                 {v2Parent + "memory.max", number(512 * MiB)},
+                 {v2Parent + "memory.current", number(0)}})
+        << qint64(-1) << qint64(-1) << 8000 * MiB;
 
     const Files hybrid = {{"proc/self/status", status(400 * MiB, 200 * MiB)},
                           {"proc/meminfo", meminfo(8000 * MiB)},
@@ -137,6 +155,12 @@ void MemoryRoomTest::takesTheLeastOfEveryLimit_data()
                          {"sys/fs/cgroup/memory/memory.limit_in_bytes", number(1024 * MiB)},
                          {"sys/fs/cgroup/memory/memory.usage_in_bytes", number(1000 * MiB)}})
         << qint64(-1) << qint64(-1) << 24 * MiB;
+    QTest::newRow("v1: a path that climbs out of the mount")
+        << with(hybrid,
+                {{"proc/self/cgroup", hybridCgroups("/../../../escape")},
+                 {"sys/escape/memory.limit_in_bytes", number(1 * MiB)},
+                 {"sys/escape/memory.usage_in_bytes", number(0)}})
+        << qint64(-1) << qint64(-1) << 8000 * MiB;
     QTest::newRow("v1 and data size: the data size is less")
         << with(hybrid, {{v1Leaf + "memory.limit_in_bytes", number(1024 * MiB)},
                          {v1Leaf + "memory.usage_in_bytes", number(100 * MiB)}})

@@ -60,7 +60,10 @@ void PlainTextTest::decode_data()
     QTest::newRow("mark and text") << QByteArray("\xef\xbb\xbf<p>\xe4\xb8\xad</p>") << "<p>中</p>";
     QTest::newRow("mark only") << QByteArray("\xef\xbb\xbf") << "";
     QTest::newRow("mark before bad UTF-8") << QByteArray("\xef\xbb\xbf\xd6\xd0") << "\uFFFD\uFFFD";
-    QTest::newRow("mark twice") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a") << "\uFEFFa";
+    // Only the first mark is the file's; a narrow literal would drop the
+    // second itself, as QString::fromUtf8 does.
+    QTest::newRow("mark twice") << QByteArray("\xef\xbb\xbf\xef\xbb\xbfz") << QStringLiteral("\uFEFFz");
+    QTest::newRow("mark after text") << QByteArray("y\xef\xbb\xbfz") << QStringLiteral("y\uFEFFz");
     QTest::newRow("UTF-8 Chinese") << QByteArray("<b>\xe4\xb8\xad\xe6\x96\x87</b>") << "<b>中文</b>";
     QTest::newRow("UTF-8 after a long ASCII run")
         << QByteArray("0123456789abcdefg\xc3\xa9") << "0123456789abcdefgé";
@@ -105,6 +108,10 @@ void PlainTextTest::piecesMakeTheWhole_data()
     QTest::newRow("mark before bad UTF-8") << QByteArray("\xef\xbb\xbf\xe4\xb8"
                                                          "a\xd6\xd0\r\n\x80\xe4\xb8\xad");
     QTest::newRow("mark alone") << QByteArray("\xef\xbb\xbf");
+    // A mark where a piece starts is text, as anywhere past the first.
+    QTest::newRow("marks after the first")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfz\xef\xbb\xbf\xef\xbb\xbf\r\n\xef\xbb\xbf");
+    QTest::newRow("marks without a first") << QByteArray("y\xef\xbb\xbfz\xe4\xb8\xad\xef\xbb\xbf");
     QTest::newRow("ASCII without blanks") << QByteArray("abcdefgh\r\n");
     QTest::newRow("bytes of no code page") << QByteArray(300, '\xff');
     // Longer than a piece looks ahead for a byte that ends a character.
