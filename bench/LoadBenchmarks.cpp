@@ -86,8 +86,8 @@ class NullSink final : public RtfSink
 {
 public:
     void addText(QStringView text, const RtfTextFormat &, bool) override { benchmark::DoNotOptimize(text.data()); }
-    void endParagraph(Qt::Alignment) override {}
-    void finish(Qt::Alignment) override {}
+    void endParagraph(Qt::Alignment) override { }
+    void finish(Qt::Alignment) override { }
 };
 
 void readIntoNullSink(benchmark::State &state, SampleFiles &files, qsizetype size)
@@ -113,10 +113,10 @@ void registerLoadBenchmarks(SampleFiles &files)
     for (const auto &[name, size, iterations] :
          {std::tuple("reader/rtf_1MB", MB, 20), std::tuple("reader/rtf_10MB", 10 * MB, 3)}) {
         benchmark::RegisterBenchmark(name, readIntoNullSink, std::ref(files), size)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(iterations)
-                ->Repetitions(9)
-                ->ReportAggregatesOnly();
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly();
     }
 }
