@@ -2,7 +2,7 @@
 // must be the text the reader gives, character for character, as a user
 // who copies the code expects; and where the reference reading covers the
 // input, both must be its text. A difference is a finding, as a crash is.
-// The readers' fast paths must also agree with their plain twins on every
+// The tokenizer's fast path must also agree with its plain twin on every
 // input, from several offsets. Input that is no rich text is left out of
 // the corpus.
 #include "FuzzApplication.h"
@@ -10,7 +10,6 @@
 #include "codeview/CodeView.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfSink.h"
-#include "rtf/RtfTextDecoder.h"
 #include "rtf/RtfTokenizer.h"
 
 #include <QApplication>
@@ -40,17 +39,9 @@ public:
 // Offsets up to what the widest scan takes at once, and past it.
 constexpr qsizetype TwinOffsets = 33;
 
-bool scansAgree(QByteArrayView bytes)
+bool widenedAsciiAgrees(QByteArrayView bytes)
 {
     const char *const end = bytes.data() + bytes.size();
-    for (qsizetype offset = 0; offset < std::min(TwinOffsets, bytes.size()); ++offset) {
-        for (const char *p = bytes.data() + offset; p < end;) {
-            const char *const stop = RtfLexis::vectorTextEnd(p, end);
-            if (stop != RtfLexis::plainTextEnd(p, end))
-                return false;
-            p = stop + 1;
-        }
-    }
     std::u16string wide(size_t(bytes.size()) + 16, u'\0');
     std::u16string plain(size_t(bytes.size()) + 16, u'\0');
     for (qsizetype offset = 0; offset < std::min(TwinOffsets, bytes.size()); ++offset) {
@@ -61,25 +52,6 @@ bool scansAgree(QByteArrayView bytes)
             if (wideCount != plainCount || wide.compare(0, size_t(wideCount), plain, 0, size_t(plainCount)) != 0)
                 return false;
         }
-    }
-    return true;
-}
-
-bool gbkPairsAgree(QByteArrayView bytes)
-{
-    std::u16string wide(size_t(bytes.size()), u'\0');
-    std::u16string plain(size_t(bytes.size()), u'\0');
-    for (qsizetype offset = 0; offset < std::min(TwinOffsets, bytes.size()); ++offset) {
-        const QByteArrayView from = bytes.sliced(offset);
-        qsizetype wideRead = 0;
-        qsizetype plainRead = 0;
-        bool wideBreaks = false;
-        bool plainBreaks = false;
-        const qsizetype wideSize = RtfTextDecoder::decodeGbkPairsWide(from, wide.data(), wideRead, wideBreaks);
-        const qsizetype plainSize = RtfTextDecoder::decodeGbkPairsPlain(from, plain.data(), plainRead, plainBreaks);
-        if (wideSize != plainSize || wideRead != plainRead || wideBreaks != plainBreaks
-            || wide.compare(0, size_t(wideSize), plain, 0, size_t(plainSize)) != 0)
-            return false;
     }
     return true;
 }
@@ -95,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(data, qsizetype(size));
-    if (!scansAgree(bytes) || !gbkPairsAgree(bytes)) {
+    if (!widenedAsciiAgrees(bytes)) {
         std::fprintf(stderr, "a fast path and its plain twin differ\n");
         std::abort();
     }

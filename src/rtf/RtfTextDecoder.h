@@ -24,11 +24,8 @@ public:
     // Code page 936's ASCII and whole pairs, which make most Chinese rich
     // text, written to `out` (room for bytes.size() units); `read` tells
     // how far they go, the rest needs collecting, and `lineBreaks` whether
-    // they hold CR or LF. The build switch ZENDRILO_FAST_SCAN chooses
-    // between the twins: eight ASCII bytes at a time, or one.
+    // they hold CR or LF.
     static qsizetype decodeGbkPairs(QByteArrayView bytes, char16_t *out, qsizetype &read, bool &lineBreaks);
-    static qsizetype decodeGbkPairsWide(QByteArrayView bytes, char16_t *out, qsizetype &read, bool &lineBreaks);
-    static qsizetype decodeGbkPairsPlain(QByteArrayView bytes, char16_t *out, qsizetype &read, bool &lineBreaks);
 
     // Kept across braces: some writers put each half of a pair in a group
     // of its own.

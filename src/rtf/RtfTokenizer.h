@@ -126,47 +126,12 @@ inline bool readNumber(const char *&p, const char *end, int &value)
     return true;
 }
 
-// Where the text starting at `p` ends, a byte at a time.
-inline const char *plainTextEnd(const char *p, const char *end)
+// Where the text starting at `p` ends.
+inline const char *textEnd(const char *p, const char *end)
 {
     while (p < end && !endsText(*p))
         ++p;
     return p;
-}
-
-// The same, sixteen bytes at a time where the machine can: text is most of
-// the input.
-inline const char *vectorTextEnd(const char *p, const char *end)
-{
-#if defined(__SSE2__)
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i ends = _mm_or_si128(
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
-                             _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, cr))),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, nul)));
-        if (const int mask = _mm_movemask_epi8(ends))
-            return p + __builtin_ctz(unsigned(mask));
-        p += 16;
-    }
-#endif
-    return plainTextEnd(p, end);
-}
-
-// The build switch ZENDRILO_FAST_SCAN chooses between the twins.
-inline const char *textEnd(const char *p, const char *end)
-{
-#if ZENDRILO_FAST_SCAN
-    return vectorTextEnd(p, end);
-#else
-    return plainTextEnd(p, end);
-#endif
 }
 
 // The ASCII text at `p`, up to what ends text or a byte past ASCII, widened

@@ -5,7 +5,6 @@
 
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -67,18 +66,6 @@ bool PlainText::isUtf8(QByteArrayView bytes)
     const auto *const end = in + bytes.size();
     bool nonAscii = false;
     while (in < end) {
-#if ZENDRILO_FAST_SCAN
-        // Files are mostly ASCII markup, so it goes eight bytes at a time;
-        // without the switch its plain twin goes on a byte at a time.
-        if (end - in >= 8) {
-            std::uint64_t word;
-            memcpy(&word, in, sizeof word);
-            if ((word & 0x8080808080808080u) == 0) {
-                in += 8;
-                continue;
-            }
-        }
-#endif
         if (!ByteClass::is(char(*in), ByteClass::NonAscii)) {
             ++in;
             continue;

@@ -64,9 +64,10 @@ void RtfTextTest::checkText()
     }
 }
 
-// The decoder's ASCII and whole pairs of code page 936, by both twins, with
-// ASCII before and after them at every length the wide twin takes at once:
-// the same text and the same place where a byte needs collecting.
+// The decoder's ASCII and whole pairs of code page 936, with ASCII before
+// and after them at lengths and offsets around 8, 16 and 32 bytes: the same
+// text as the code page's own decoder and the place where a byte needs
+// collecting.
 void RtfTextTest::gbkPairs_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -88,24 +89,17 @@ void RtfTextTest::gbkPairs()
     for (const int before : paddings) {
         for (const int after : {0, 1, 7, 8, 9, 16, 33}) {
             const QByteArray padded = QByteArray(before, 'x') + bytes + QByteArray(after, 'y');
-            std::u16string wide(size_t(padded.size()), u'\0');
-            std::u16string plain(size_t(padded.size()), u'\0');
-            qsizetype wideRead = 0;
-            qsizetype plainRead = 0;
-            bool wideBreaks = false;
-            bool plainBreaks = false;
-            wide.resize(size_t(RtfTextDecoder::decodeGbkPairsWide(padded, wide.data(), wideRead, wideBreaks)));
-            plain.resize(size_t(RtfTextDecoder::decodeGbkPairsPlain(padded, plain.data(), plainRead, plainBreaks)));
-            const QByteArray complete = padded.first(plainRead);
-            const QString where = QStringLiteral("%1 before, %2 after").arg(before).arg(after);
-            QCOMPARE(QString::fromStdU16String(wide) + where, QString::fromStdU16String(plain) + where);
-            QCOMPARE(wideRead, plainRead);
-            QCOMPARE(wideBreaks, plainBreaks);
-            QCOMPARE(QString::fromStdU16String(plain), CodePage::decode(complete, CodePage::Gbk));
-            QCOMPARE(plainBreaks, complete.contains('\r') || complete.contains('\n'));
+            std::u16string out(size_t(padded.size()), u'\0');
+            qsizetype pairsRead = 0;
+            bool lineBreaks = false;
+            out.resize(size_t(RtfTextDecoder::decodeGbkPairs(padded, out.data(), pairsRead, lineBreaks)));
+            const QByteArray complete = padded.first(pairsRead);
+            const QString where = QStringLiteral(" (%1 before, %2 after)").arg(before).arg(after);
+            QCOMPARE(QString::fromStdU16String(out) + where, CodePage::decode(complete, CodePage::Gbk) + where);
+            QCOMPARE(lineBreaks, complete.contains('\r') || complete.contains('\n'));
             // Padding after a lone lead byte may make it a pair.
             if (after == 0 || read < bytes.size() - 1)
-                QCOMPARE(plainRead, before + read);
+                QCOMPARE(pairsRead, before + read);
         }
     }
 }
