@@ -16,13 +16,15 @@ public:
     static constexpr qsizetype GroupLength = 2048;
     static constexpr qsizetype GroupLines = 1024;
 
-    // The most paragraphs a text of `characters` characters, `lineEnds` of
-    // them line ends, gets from the budget.
-    static constexpr qsizetype maxParagraphs(qsizetype lineEnds, qsizetype characters)
-    {
-        return lineEnds <= OwnParagraphs ? lineEnds + 1
-                                         : OwnParagraphs + characters / GroupLength + lineEnds / GroupLines + 1;
-    }
+    // The most blocks a file of `bytes` bytes gives a document, whatever
+    // its shape: 1,025 + bytes / 256 (20 MB: 82,945). The paragraphs past
+    // the first 1,025 hold 1,024 characters or more each, and so do the
+    // parts that ParagraphLimits splits long ones into, the only blocks
+    // that ask no budget; a byte gives at most two characters (a symbol
+    // font's). Nothing else starts a block: an alignment change keeps to
+    // the paragraph it falls in, a table's cells part with tabs and its
+    // rows end paragraphs as any line end does.
+    static constexpr qsizetype maxBlocks(qsizetype bytes) { return OwnParagraphs + 1 + bytes / 256; }
 
     // Text of `characters` characters joins the paragraph.
     void add(qsizetype characters) { m_characters += characters; }

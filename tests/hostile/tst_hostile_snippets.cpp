@@ -5,8 +5,6 @@
 #include "TestMain.h"
 #include "app/ObjectNames.h"
 #include "catalogue/EffectCatalogue.h"
-#include "document/ParagraphBudget.h"
-#include "document/ParagraphLimits.h"
 #include "system/FileContent.h"
 
 #include <QClipboard>
@@ -184,13 +182,11 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
 
     const QTextDocument *document = windows.classicView()->document();
-    // Paragraphs split for length come on top of those the budget allows.
-    const qsizetype lineEnds = text.count(u'\n');
-    QVERIFY(document->blockCount() <= ParagraphBudget::maxParagraphs(lineEnds, text.size())
-                + text.size() / (ParagraphLimits::MaxLength / 2) + lineEnds / ParagraphLimits::MaxLines);
+    // The promise for a file of N bytes: 1,025 + N / 256 blocks at most.
+    QVERIFY2(document->blockCount() <= 1025 + content.size() / 256, qPrintable(QString::number(document->blockCount())));
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QVERIFY(block.length() <= ParagraphLimits::MaxLength + 1);
-        QVERIFY(block.text().count(QChar::LineSeparator) < ParagraphLimits::MaxLines);
+        QVERIFY(block.length() <= 16384 + 1);
+        QVERIFY(block.text().count(QChar::LineSeparator) < 1024);
     }
     const QString firstLine = windows.classicView()->firstLine();
     QVERIFY(text.startsWith(firstLine));
