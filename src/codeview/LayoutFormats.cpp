@@ -90,7 +90,9 @@ void LayoutFormats::alignLines(const QTextBlock &block) const
     QTextLayout *const layout = block.layout();
     QTextOption option = layout->textOption();
     const bool mixed = change != m_lineAlignments.end() && change->position < end;
-    const Qt::Alignment shown = mixed ? Qt::AlignLeft : alignment ? alignment : document()->defaultTextOption().alignment();
+    const Qt::Alignment shown = mixed ? Qt::AlignLeft
+        : alignment                   ? alignment
+                                      : document()->defaultTextOption().alignment();
     if (option.alignment() != shown) {
         option.setAlignment(shown);
         layout->setTextOption(option);
@@ -103,7 +105,9 @@ void LayoutFormats::alignLines(const QTextBlock &block) const
         for (; change != m_lineAlignments.end() && change->position <= start + line.textStart(); ++change)
             alignment = change->alignment;
         const qreal room = line.width() - line.horizontalAdvance();
-        const qreal shift = alignment.testFlag(Qt::AlignRight) ? room : alignment.testFlag(Qt::AlignHCenter) ? room / 2 : 0;
+        const qreal shift = alignment.testFlag(Qt::AlignRight) ? room
+            : alignment.testFlag(Qt::AlignHCenter)             ? room / 2
+                                                               : 0;
         line.setPosition(QPointF(margin + shift, line.y()));
     }
 }

@@ -130,12 +130,12 @@ RtfTextFormat FormattedTextSink::withKnownFont(const RtfTextFormat &format)
     }
     const auto distance = [&font](const RtfTextFormat &known) {
         return quint64(known.family != font.family) << 40 | quint64(known.fixedPitch != font.fixedPitch) << 39
-                | quint64(std::abs(qint64(known.halfPoints) - font.halfPoints)) << 2
-                | quint64(known.bold != font.bold) << 1 | quint64(known.italic != font.italic);
+            | quint64(std::abs(qint64(known.halfPoints) - font.halfPoints)) << 2 | quint64(known.bold != font.bold) << 1
+            | quint64(known.italic != font.italic);
     };
-    const RtfTextFormat &nearest = *std::min_element(
-            m_fonts.begin(), m_fonts.end(),
-            [&](const RtfTextFormat &a, const RtfTextFormat &b) { return distance(a) < distance(b); });
+    const RtfTextFormat &nearest =
+        *std::min_element(m_fonts.begin(), m_fonts.end(),
+                          [&](const RtfTextFormat &a, const RtfTextFormat &b) { return distance(a) < distance(b); });
     RtfTextFormat result = format;
     result.family = nearest.family;
     result.fixedPitch = nearest.fixedPitch;

@@ -109,8 +109,7 @@ void ParagraphBudgetTest::ownParagraphsAndGroups_data()
     QTest::newRow("a group of 2,047 characters") << own + QByteArray(2046, 'x') + "\ny" << 1025;
     QTest::newRow("a group of 2,048 characters") << own + QByteArray(2047, 'x') + "\ny" << 1026;
     QTest::newRow("a group of 2,049 characters") << own + QByteArray(2048, 'x') + "\ny" << 1026;
-    QTest::newRow("rich text: 1,024 paragraph ends") << "{\\rtf1 " + QByteArray("\\par ").repeated(1024) + "}"
-                                                     << 1025;
+    QTest::newRow("rich text: 1,024 paragraph ends") << "{\\rtf1 " + QByteArray("\\par ").repeated(1024) + "}" << 1025;
     QTest::newRow("rich text: 1,025 paragraph ends, the last aligned otherwise")
         << "{\\rtf1 " + QByteArray("\\par ").repeated(1024) + "\\qc\\par}" << 1025;
 }
@@ -132,16 +131,15 @@ void ParagraphBudgetTest::longLinesAreSplit_data()
     QTest::newRow("16,385 characters") << QByteArray(16385, 'x') << QList<int>{16384, 1};
     QTest::newRow("a pair across the cut") << QByteArray(16383, 'x') + "\xf0\x9f\x98\x80y" << QList<int>{16383, 3};
     QTest::newRow("a pair before the cut") << QByteArray(16382, 'x') + "\xf0\x9f\x98\x80y" << QList<int>{16384, 1};
-    QTest::newRow("a blank last before the cut") << QByteArray(16383, 'x') + " " + QByteArray(10, 'y')
-                                                 << QList<int>{16384, 10};
-    QTest::newRow("a blank first after the cut") << QByteArray(16384, 'x') + " " + QByteArray(10, 'y')
-                                                 << QList<int>{16384, 11};
+    QTest::newRow("a blank last before the cut")
+        << QByteArray(16383, 'x') + " " + QByteArray(10, 'y') << QList<int>{16384, 10};
+    QTest::newRow("a blank first after the cut")
+        << QByteArray(16384, 'x') + " " + QByteArray(10, 'y') << QList<int>{16384, 11};
     QTest::newRow("a blank 1,024 before the cut")
         << QByteArray(15360, 'x') + " " + QByteArray(2000, 'y') << QList<int>{16384, 977};
     QTest::newRow("a blank 1,023 before the cut")
         << QByteArray(15361, 'x') + " " + QByteArray(2000, 'y') << QList<int>{15362, 2000};
-    QTest::newRow("1,023 lines of a paragraph")
-        << QByteArray("x\xe2\x80\xa8").repeated(1023) + "x" << QList<int>{2047};
+    QTest::newRow("1,023 lines of a paragraph") << QByteArray("x\xe2\x80\xa8").repeated(1023) + "x" << QList<int>{2047};
     QTest::newRow("1,024 lines of a paragraph")
         << QByteArray("x\xe2\x80\xa8").repeated(1024) + "x" << QList<int>{2047, 1};
     QTest::newRow("1,025 lines of a paragraph")

@@ -183,7 +183,8 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
 
     const QTextDocument *document = windows.classicView()->document();
     // The promise for a file of N bytes: 1,025 + N / 256 blocks at most.
-    QVERIFY2(document->blockCount() <= 1025 + content.size() / 256, qPrintable(QString::number(document->blockCount())));
+    QVERIFY2(document->blockCount() <= 1025 + content.size() / 256,
+             qPrintable(QString::number(document->blockCount())));
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QVERIFY(block.length() <= 16384 + 1);
         QVERIFY(block.text().count(QChar::LineSeparator) < 1024);
