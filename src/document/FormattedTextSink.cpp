@@ -56,7 +56,6 @@ constexpr qsizetype PieceLength = qsizetype(1) << 16;
 
 FormattedTextSink::FormattedTextSink(const QTextCursor &at)
     : m_cursor(at)
-    , m_start(at.position())
 {
     m_pending.reserve(PieceLength + 1);
 }

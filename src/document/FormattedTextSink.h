@@ -48,8 +48,7 @@ private:
     void align(Qt::Alignment alignment);
     void endLine(Qt::Alignment alignment);
 
-    QTextCursor m_cursor;
-    int m_start;        // where the text goes in the document
+    QTextCursor m_cursor; // where the text goes in the document
     QString m_pending;  // not in the document yet
     int m_inserted = 0; // characters put into the document
     TextFormats m_result;
