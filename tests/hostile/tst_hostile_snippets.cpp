@@ -156,6 +156,14 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole_data()
     QTest::newRow("only line separators in UTF-8")
         << QByteArray("\xe2\x80\xa8").repeated(300000) << QString(300000, u'\n');
     QTest::newRow("short lines") << QByteArray("ab\n").repeated(300000) << QStringLiteral("ab\n").repeated(300000);
+    // What the toolkit takes for paragraph ends, beside line ends.
+    QTest::newRow("only paragraph separators in UTF-8")
+        << QByteArray("\xe2\x80\xa9").repeated(300000) << QString(300000, u'\n');
+    QTest::newRow("only frame marks in UTF-8")
+        << QByteArray("\xef\xb7\x90\xef\xb7\x91").repeated(150000) << QString(300000, u'\n');
+    QTest::newRow("paragraphs aligned in turn")
+        << "{\\rtf1 " + QByteArray("\\qc a\\par\\qr b\\par ").repeated(150000) + "}"
+        << QStringLiteral("a\nb\n").repeated(150000);
     // Too many lines for one paragraph, though too few characters to be
     // parted for length, from each way text brings line separators.
     const int lines = 5000;
