@@ -161,9 +161,9 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole_data()
         << QByteArray("\xe2\x80\xa9").repeated(300000) << QString(300000, u'\n');
     QTest::newRow("only frame marks in UTF-8")
         << QByteArray("\xef\xb7\x90\xef\xb7\x91").repeated(150000) << QString(300000, u'\n');
+    const QByteArray inTurn = QByteArray("\\qc a\\par\\qr b\\par ").repeated(150000);
     QTest::newRow("paragraphs aligned in turn")
-        << "{\\rtf1 " + QByteArray("\\qc a\\par\\qr b\\par ").repeated(150000) + "}"
-        << QStringLiteral("a\nb\n").repeated(150000);
+        << "{\\rtf1 " + inTurn + "}" << QStringLiteral("a\nb\n").repeated(150000);
     // Too many lines for one paragraph, though too few characters to be
     // parted for length, from each way text brings line separators.
     const int lines = 5000;
