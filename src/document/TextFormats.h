@@ -86,8 +86,8 @@ struct TextFormats
 
     enum Placement { WithCharacterFormats, WithoutCharacterFormats };
 
-    // A line that the text starts a paragraph with, and the alignment of
-    // that one and the lines after it.
+    // Where a paragraph of the text starts, which may share the document's
+    // with others, and its alignment, which holds until the next change.
     struct LineAlignment
     {
         int position;
