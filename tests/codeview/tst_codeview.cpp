@@ -1,5 +1,4 @@
 #include "codeview/CodeView.h"
-#include "document/ParagraphLimits.h"
 
 #include "ShownFormats.h"
 
@@ -111,7 +110,7 @@ void CodeViewTest::readOnlyShowsTheSameFormats_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     const QByteArray header("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}");
-    const int limit = ParagraphLimits::MaxLength;
+    const int limit = 16384;
     // Runs of 1,000 characters cross every split of a long paragraph.
     const auto runs = [](const QByteArray &piece, int count) {
         QByteArray result;

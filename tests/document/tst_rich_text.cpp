@@ -1,4 +1,3 @@
-#include "document/FormattedTextSink.h"
 #include "document/RichText.h"
 
 #include <QTest>
@@ -273,7 +272,7 @@ void RichTextTest::readsInAtTheCursor()
 // comes in the formats seen so far or plain, and none of it is lost.
 void RichTextTest::newFormatOnEveryRun()
 {
-    const int runs = int(FormattedTextSink::MaxFormats) + 500;
+    const int runs = 4096 + 500;
     QByteArray rtf("{\\rtf1{\\colortbl;");
     for (int colour = 0; colour < 256; ++colour)
         rtf += "\\red" + QByteArray::number(colour) + ";";
@@ -289,7 +288,7 @@ void RichTextTest::newFormatOnEveryRun()
     QTextDocument document;
     RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
     QCOMPARE(document.toPlainText(), expected + QStringLiteral("last"));
-    QVERIFY(size_t(document.allFormats().size()) < FormattedTextSink::MaxFormats + 16);
+    QVERIFY(document.allFormats().size() < 4096 + 16);
     const QTextCharFormat last = document.find(QStringLiteral("%1,").arg(runs - 1)).charFormat();
     QVERIFY(!last.hasProperty(QTextFormat::FontPointSize));
     const QTextCharFormat first = document.find(QStringLiteral("0,")).charFormat();
@@ -300,7 +299,7 @@ void RichTextTest::newFormatOnEveryRun()
 // text each: past the budget, the text is there in full but plain.
 void RichTextTest::runsPastTheBudgetArePlain()
 {
-    const int runs = int(TextFormats::MaxAppliedRuns) + 1000;
+    const int runs = 65536 + 1000;
     const QByteArray rtf = "{\\rtf1 " + QByteArray("{\\b a}b").repeated(runs) + "}";
 
     QTextDocument document;
@@ -315,9 +314,9 @@ void RichTextTest::runsPastTheBudgetArePlain()
     QVERIFY(at.charFormat().font().bold());
     at.setPosition(2);
     QVERIFY(!at.charFormat().font().bold());
-    at.setPosition(2 * int(TextFormats::MaxAppliedRuns) - 1);
+    at.setPosition(2 * 65536 - 1);
     QVERIFY(at.charFormat().font().bold());
-    at.setPosition(2 * int(TextFormats::MaxAppliedRuns) + 1);
+    at.setPosition(2 * 65536 + 1);
     QVERIFY(!at.charFormat().font().bold());
     at.setPosition(2 * runs - 1);
     QVERIFY(!at.charFormat().font().bold());
