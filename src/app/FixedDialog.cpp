@@ -4,6 +4,7 @@
 #include "app/FormFont.h"
 
 #include <QKeyEvent>
+#include <QShortcut>
 
 FixedDialog::FixedDialog(QLatin1String objectName, const QString &caption, QSize clientSize, QWidget *parent)
     : QDialog(parent,
@@ -16,6 +17,8 @@ FixedDialog::FixedDialog(QLatin1String objectName, const QString &caption, QSize
     FormAccessibility::install();
     setFixedSize(clientSize);
     move(192, 107);
+    // Closes as the window system's Alt+F4 does, where it binds none.
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)

@@ -203,6 +203,9 @@ void MainWindow::createKeys()
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &MainWindow::enterMenuBar);
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this), &QShortcut::activated, this,
             &MainWindow::openContextMenu);
+    // Where the window system binds Alt+F4 (most do), the key never reaches
+    // the program; where it does not (weston), the window closes all the same.
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 // The client area as designed, with what the style needs beyond it, below
