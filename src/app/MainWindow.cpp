@@ -95,10 +95,12 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setObjectName(ObjectNames::mainWindow);
     setWindowTitle(QStringLiteral("Zendrilo"));
-    FormFont::apply(this);
     FormAccessibility::install();
     setCentralWidget(new QWidget);
     centralWidget()->setObjectName(ObjectNames::clientArea);
+    // The client area only: the menu bar is the desktop's, as the platform's
+    // own menu bar is.
+    FormFont::apply(centralWidget());
     // Named as its window, as a client area is on the platform the forms
     // come from.
     centralWidget()->setAccessibleName(windowTitle());
@@ -176,6 +178,11 @@ void MainWindow::createMenus()
     auto *style = new MenuBarStyle;
     style->setParent(menus);
     menus->setStyle(style);
+    // The desktop's menu font, drawn as the forms are: the light hinting
+    // would first walk every character of the Chinese fallback face.
+    QFont hinting;
+    hinting.setHintingPreference(QFont::PreferFullHinting);
+    menus->setFont(hinting);
     // A menu title without items or command, as the program has always had.
     menus->addAction(QStringLiteral("&F 文件 "))->setObjectName(ObjectNames::fileMenu);
     QMenu *edit = menus->addMenu(QStringLiteral("&E 编辑"));
