@@ -2,6 +2,7 @@
 
 #include "app/FormAccessibility.h"
 #include "app/FormFont.h"
+#include "app/ScreenPlacement.h"
 
 #include <QKeyEvent>
 #include <QShortcut>
@@ -19,6 +20,12 @@ FixedDialog::FixedDialog(QLatin1String objectName, const QString &caption, QSize
     move(192, 107);
     // Closes as the window system's Alt+F4 does, where it binds none.
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, this, &QWidget::close);
+}
+
+void FixedDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ScreenPlacement::keepInside(this);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)

@@ -9,6 +9,7 @@
 #include "app/FormFont.h"
 #include "app/MenuBarStyle.h"
 #include "app/ObjectNames.h"
+#include "app/ScreenPlacement.h"
 #include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
@@ -227,6 +228,9 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     fitPagesToStyle();
     QMainWindow::showEvent(event);
+    // At a large scale the designed position can leave the foot of the
+    // window off the screen.
+    ScreenPlacement::keepInside(this);
 }
 
 // Taller tabs or a thicker frame than the forms were drawn with would cut off
