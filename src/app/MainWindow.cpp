@@ -231,6 +231,9 @@ void MainWindow::showEvent(QShowEvent *event)
     // At a large scale the designed position can leave the foot of the
     // window off the screen.
     ScreenPlacement::keepInside(this);
+    // The focus shows from the start, not only once a key has moved it;
+    // showing a window hides it otherwise.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 // Taller tabs or a thicker frame than the forms were drawn with would cut off

@@ -76,6 +76,7 @@ private slots:
     void contextMenuAccessKeys();
     void menuBarAccessKeys_data();
     void menuBarAccessKeys();
+    void focusShowsFromTheStart();
     void overAtSpi();
 };
 
@@ -201,6 +202,22 @@ void AccessibilityTest::menuBarAccessKeys()
     auto *opened = windows.window.findChild<QMenu *>(menu);
     QTRY_VERIFY(opened->isVisible());
     opened->close();
+}
+
+// The focus at start is drawn as it is once the keyboard has moved it
+// there.
+void AccessibilityTest::focusShowsFromTheStart()
+{
+    ProgramWindows windows;
+    QVERIFY(QTest::qWaitForWindowActive(&windows.window));
+    QTabBar *tabs = windows.tabs()->tabBar();
+    QCOMPARE(QApplication::focusWidget(), tabs);
+    const QImage atStart = tabs->grab().toImage();
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    QVERIFY(!tabs->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), tabs);
+    QCOMPARE(tabs->grab().toImage(), atStart);
 }
 
 // The program itself, on the X display and the accessibility bus of the
