@@ -343,7 +343,8 @@ void AccessibilityTest::overAtSpi()
     constexpr uint showing = 25; // ATSPI_STATE_SHOWING
     const QString tabList = QStringLiteral("filler: Zendrilo/filler: 经典特效/page tab list: 经典特效");
     for (const char *tab : {"经典特效", "按钮特效", "页面背景"}) {
-        const auto pageTab = findPath(client, *frame, (tabList + QStringLiteral("/page tab: ") + QString::fromUtf8(tab)).split(u'/'));
+        const auto pageTab =
+            findPath(client, *frame, (tabList + QStringLiteral("/page tab: ") + QString::fromUtf8(tab)).split(u'/'));
         QVERIFY2(pageTab, tab);
         QCOMPARE(client.states(*pageTab).contains(selected), qstrcmp(tab, "经典特效") == 0);
     }
