@@ -3,11 +3,14 @@
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
 
-void moveInside(QWidget *window)
+// By the frame's corner: a window manager that frames the window after this
+// places the frame, not the client area, there.
+void moveInside(QWindow *window)
 {
     const QScreen *screen = window->screen();
     if (!screen)
@@ -15,11 +18,11 @@ void moveInside(QWidget *window)
     const QRect frame = window->frameGeometry();
     const QPoint at = ScreenPlacement::inside(frame, screen->availableGeometry());
     if (at != frame.topLeft())
-        window->move(at);
+        window->setFramePosition(at);
 }
 
-// A window manager frames a window only once it is mapped, and tells the
-// frame with the move that it makes then.
+// A window manager frames a window only once it maps it; by the time the
+// window is first exposed, the frame is known.
 class FrameWatcher : public QObject
 {
 public:
@@ -28,14 +31,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *window = static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Move && window->frameGeometry() != window->geometry()) {
-            deleteLater();
+        auto *window = static_cast<QWindow *>(watched);
+        if ((event->type() == QEvent::Expose && window->isExposed()) || event->type() == QEvent::Hide) {
             window->removeEventFilter(this);
-            moveInside(window);
-        } else if (event->type() == QEvent::Hide) {
             deleteLater();
-            window->removeEventFilter(this);
+            if (event->type() == QEvent::Expose)
+                moveInside(window);
         }
         return false;
     }
@@ -52,8 +53,9 @@ QPoint ScreenPlacement::inside(const QRect &frame, const QRect &area)
 
 void ScreenPlacement::keepInside(QWidget *window)
 {
-    moveInside(window);
-    // Until it is hidden again, which ends the watch.
-    if (window->frameGeometry() == window->geometry())
-        window->installEventFilter(new FrameWatcher(window));
+    QWindow *handle = window->windowHandle();
+    if (!handle)
+        return;
+    moveInside(handle);
+    handle->installEventFilter(new FrameWatcher(handle));
 }

@@ -297,9 +297,11 @@ void MainWindowTest::opensInsideTheScreen()
     ProgramWindows windows;
     QVERIFY(QTest::qWaitForWindowExposed(&windows.window));
     const QRect area = windows.window.screen()->availableGeometry();
+    // A window system moves the window when it gets to it.
+    QTRY_VERIFY2(area.contains(windows.window.frameGeometry()),
+                 qPrintable(QDebug::toString(windows.window.frameGeometry())));
     const QRect frame = windows.window.frameGeometry();
     const QString shown = QDebug::toString(frame) + QStringLiteral(" in ") + QDebug::toString(area);
-    QVERIFY2(area.contains(frame), qPrintable(shown));
     QCOMPARE(frame.left(), 205);
     QVERIFY2(frame.top() == 110 || frame.bottom() == area.bottom(), qPrintable(shown));
 
@@ -308,7 +310,7 @@ void MainWindowTest::opensInsideTheScreen()
     for (QDialog *dialog : {static_cast<QDialog *>(&explanation), static_cast<QDialog *>(&about)}) {
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        QVERIFY2(area.contains(dialog->frameGeometry()), qPrintable(QDebug::toString(dialog->frameGeometry())));
+        QTRY_VERIFY2(area.contains(dialog->frameGeometry()), qPrintable(QDebug::toString(dialog->frameGeometry())));
         dialog->hide();
     }
 }
