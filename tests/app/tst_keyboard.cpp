@@ -258,7 +258,8 @@ void KeyboardTest::altF4ClosesTheActiveWindow()
         bool closedByKey = false;
         QString explanation;
         ModalWatcher dialogs([&](QWidget *modal) {
-            if (QTest::qWaitForWindowActive(modal))
+            // The keyboard reaches only the active window.
+            if (QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
             closedByKey = modal->isHidden();
             if (auto *view = modal->findChild<CodeView *>(ObjectNames::explanationView))
@@ -278,7 +279,7 @@ void KeyboardTest::altF4ClosesTheActiveWindow()
     // The main window asks its question first; "Cancel" lets it close.
     ModalWatcher question;
     windows.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&windows.window));
+    QTRY_COMPARE(QApplication::activeWindow(), &windows.window);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
     QCOMPARE(question.seen().size(), 1);
     QCOMPARE(question.seen().first().objectName, ObjectNames::logonStartQuestion);
