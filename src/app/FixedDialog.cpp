@@ -5,6 +5,7 @@
 #include "app/ScreenPlacement.h"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QShortcut>
 
 FixedDialog::FixedDialog(QLatin1String objectName, const QString &caption, QSize clientSize, QWidget *parent)
@@ -25,7 +26,8 @@ FixedDialog::FixedDialog(QLatin1String objectName, const QString &caption, QSize
 void FixedDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    ScreenPlacement::keepInside(this);
+    if (!event->spontaneous())
+        ScreenPlacement::keepInside(this);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)

@@ -118,7 +118,7 @@ public:
             return QString();
         }
     }
-    void setText(QAccessible::Text, const QString &) override { }
+    void setText(QAccessible::Text, const QString &) override {}
 
     QAccessible::State state() const override
     {

@@ -228,6 +228,10 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     fitPagesToStyle();
     QMainWindow::showEvent(event);
+    // Once the program shows it; a window restored from the task bar stays
+    // where the user put it.
+    if (event->spontaneous())
+        return;
     // At a large scale the designed position can leave the foot of the
     // window off the screen.
     ScreenPlacement::keepInside(this);
