@@ -5,8 +5,8 @@
 #include "app/ScreenPlacement.h"
 
 #include <QKeyEvent>
-#include <QShowEvent>
 #include <QShortcut>
+#include <QShowEvent>
 
 FixedDialog::FixedDialog(QLatin1String objectName, const QString &caption, QSize clientSize, QWidget *parent)
     : QDialog(parent,
