@@ -1,6 +1,8 @@
 #include "Benchmarks.h"
 #include "SampleFiles.h"
 
+#include "document/SnippetFile.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <benchmark/benchmark.h>
@@ -40,6 +42,8 @@ void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizety
                                                       benchmark::Counter::kIs1024);
         }
         state.counters["settle_ms"] = figures["settle_ms"];
+        state.counters["bound"] = benchmark::Counter(double(SnippetFile::memoryForLoad(qint64(figures["file"]))),
+                                                     benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     }
 }
 
@@ -81,6 +85,15 @@ const std::vector<MemoryShape> &memoryShapes()
             for (const qsizetype size : {16 * MB, 100 * MB})
                 list.push_back({std::string(name) + "_" + std::to_string(size / MB) + "MB", kind, size});
         }
+        for (const auto &[name, kind] :
+             {std::pair{"paragraph_separators", Kind::ParagraphSeparators}, std::pair{"frame_marks", Kind::FrameMarks},
+              std::pair{"rtf_alternating_alignment", Kind::RtfAlternatingAlignment}}) {
+            for (const qsizetype size : {20 * MB, 100 * MB})
+                list.push_back({std::string(name) + "_" + std::to_string(size / MB) + "MB", kind, size});
+        }
+        // Small files whose size is their own.
+        list.push_back({"rtf_4000_families", Kind::RtfFontFamilies, 0});
+        list.push_back({"rtf_4000_sizes", Kind::RtfFontSizes, 0});
         return list;
     }();
     return shapes;

@@ -13,6 +13,19 @@
 
 namespace {
 
+// 16,384 characters cycling through 4,000 font families or sizes.
+QByteArray manyFonts(bool families)
+{
+    QByteArray rtf("{\\rtf1{\\fonttbl");
+    for (int font = 0; font < (families ? 4000 : 1); ++font)
+        rtf += "{\\f" + QByteArray::number(font) + " Family " + QByteArray::number(font) + ";}";
+    rtf += "}";
+    for (int character = 0; character < 16384; ++character) {
+        rtf += (families ? "{\\f" : "{\\fs") + QByteArray::number(character % 4000 + !families) + " x}";
+    }
+    return rtf + "}";
+}
+
 Sample generate(SampleFiles::Kind kind, qsizetype size, SampleFiles &files)
 {
     switch (kind) {
@@ -22,6 +35,10 @@ Sample generate(SampleFiles::Kind kind, qsizetype size, SampleFiles &files)
         return GbkSample::generate(size);
     case SampleFiles::Kind::RtfTextAsGbk:
         break;
+    case SampleFiles::Kind::RtfFontFamilies:
+        return {manyFonts(true), QString(16384, u'x')};
+    case SampleFiles::Kind::RtfFontSizes:
+        return {manyFonts(false), QString(16384, u'x')};
     default:
         throw std::logic_error("a shape has no sample held in memory");
     }
@@ -59,6 +76,12 @@ std::optional<Shape> shapeOf(SampleFiles::Kind kind)
         return repeated("{\\rtf1 ", "\\line ", "}");
     case SampleFiles::Kind::LineSeparators:
         return repeated({}, "\xe2\x80\xa8", {});
+    case SampleFiles::Kind::ParagraphSeparators:
+        return repeated({}, "\xe2\x80\xa9", {});
+    case SampleFiles::Kind::FrameMarks:
+        return repeated({}, "\xef\xb7\x90", {});
+    case SampleFiles::Kind::RtfAlternatingAlignment:
+        return repeated("{\\rtf1 ", "\\qc x\\par\\qr x\\par ", "}");
     default:
         return std::nullopt;
     }
@@ -83,7 +106,8 @@ bool isRichText(SampleFiles::Kind kind)
 {
     using Kind = SampleFiles::Kind;
     return kind == Kind::Rtf || kind == Kind::RtfOneParagraph || kind == Kind::RtfDenseFormats
-        || kind == Kind::RtfLineBreaks;
+        || kind == Kind::RtfLineBreaks || kind == Kind::RtfAlternatingAlignment || kind == Kind::RtfFontFamilies
+        || kind == Kind::RtfFontSizes;
 }
 
 } // namespace

@@ -22,9 +22,16 @@ public:
         Nul,
         LineBreaks,
         RtfOneParagraph,
-        RtfDenseFormats, // a change of format at every character
-        RtfLineBreaks,   // \\line alone
-        LineSeparators,  // U+2028 alone, in UTF-8
+        RtfDenseFormats,         // a change of format at every character
+        RtfLineBreaks,           // \\line alone
+        LineSeparators,          // U+2028 alone, in UTF-8
+        ParagraphSeparators,     // U+2029 alone, in UTF-8
+        FrameMarks,              // U+FDD0 alone, in UTF-8
+        RtfAlternatingAlignment, // paragraphs centred and right-aligned in turn
+        // 16,384 characters in one paragraph, each in the next of 4,000
+        // fonts; their size is their own.
+        RtfFontFamilies,
+        RtfFontSizes,
     };
 
     const Sample &sample(Kind kind, qsizetype size);

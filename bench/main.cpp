@@ -45,21 +45,26 @@ std::vector<SummaryReporter::Figure> figures()
          MemoryPerByte},
     };
     // Every shape that costs a load the most per byte, in memory and in
-    // address space, in both views; and how long the 16 MB ones take to
-    // show.
+    // address space, in both views; and how long the 16 and 20 MB ones and
+    // the small ones of many fonts take to show.
     for (const MemoryShape &shape : memoryShapes()) {
         for (const char *view : {"memory/", "memory_explanation/"}) {
             const std::string benchmark = view + shape.name;
             const std::string where = view == std::string("memory/") ? "" : " (explanation)";
-            list.push_back({"peak growth" + where + ": " + shape.name + " / file size",
+            // A small file is held to the whole bound, the share any file
+            // takes included.
+            const bool small = shape.size == 0;
+            const std::string base = small ? "bound" : "file";
+            list.push_back({"peak growth" + where + ": " + shape.name + " / " + (small ? "its bound" : "file size"),
                             {benchmark, "peak"},
-                            {benchmark, "file"},
-                            MemoryPerByte});
-            list.push_back({"peak address space" + where + ": " + shape.name + " / file size",
-                            {benchmark, "peak_mapped"},
-                            {benchmark, "file"},
-                            MemoryPerByte});
-            if (shape.size == 16 << 20)
+                            {benchmark, base},
+                            small ? 1.0 : MemoryPerByte});
+            list.push_back(
+                {"peak address space" + where + ": " + shape.name + " / " + (small ? "its bound" : "file size"),
+                 {benchmark, "peak_mapped"},
+                 {benchmark, base},
+                 small ? 1.0 : MemoryPerByte});
+            if (shape.size == 16 << 20 || shape.size == 20 << 20 || shape.size == 0)
                 list.push_back({"time to show" + where + ": " + shape.name + " (ms)", {benchmark, {}}, {}, 1000});
         }
     }

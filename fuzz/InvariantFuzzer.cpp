@@ -1,29 +1,50 @@
 // Any bytes, as a data file's, loaded into a read-only view; then the
 // promises a load makes are checked themselves, whatever the input's shape:
-// the document's blocks stay within the bound for the input's size, and
-// the copy is the reference reading of the input where one covers it. A
-// broken promise is a finding, as a crash is.
+// the document's blocks stay within the bound for the input's size, the
+// fonts it asks the layout for within theirs, and the copy is the reference
+// reading of the input where one covers it. A broken promise is a finding,
+// as a crash is.
 #include "FuzzApplication.h"
 #include "ReferenceReader.h"
 #include "codeview/CodeView.h"
+#include "codeview/LayoutFormats.h"
+#include "document/FormattedTextSink.h"
 #include "document/ParagraphBudget.h"
-#include "document/ParagraphLimits.h"
 #include "document/RichText.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// The most blocks a load of `bytes` bytes may make: the paragraph budget's
-// bound, with every byte taken for a character and for a line end, and a
-// block more for each part a long paragraph is shown in.
-qsizetype blockBound(qsizetype bytes)
+// The fonts the view's layout is asked for, as their formats name them:
+// family, size, weight and slant. Text in no format asks for one more, the
+// document's own.
+int countFonts(QTextDocument &document)
 {
-    return ParagraphBudget::maxParagraphs(bytes, bytes) + bytes / ParagraphLimits::MaxLength
-        + bytes / ParagraphLimits::MaxLines;
+    const auto *layout = qobject_cast<const LayoutFormats *>(document.documentLayout());
+    QSet<QString> fonts;
+    const auto add = [&fonts](const QTextCharFormat &format) {
+        fonts.insert(QStringLiteral("%1/%2/%3/%4")
+                         .arg(format.fontFamilies().toStringList().join(u','))
+                         .arg(format.fontPointSize())
+                         .arg(format.fontWeight())
+                         .arg(format.fontItalic()));
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (layout)
+            layout->ensureFormats(block);
+        for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            add(range.format);
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            add(fragment.fragment().charFormat());
+    }
+    return int(fonts.size());
 }
 
 [[noreturn]] void broken(const char *promise, const QString &detail)
@@ -48,11 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     view.showSnippet(bytes.toByteArray());
 
     const int blocks = view.document()->blockCount();
-    if (blocks > blockBound(bytes.size()))
+    if (blocks > ParagraphBudget::maxBlocks(bytes.size()))
         broken("blocks within the bound", QStringLiteral("%1 blocks for %2 bytes").arg(blocks).arg(bytes.size()));
 
-    // Here, beside the blocks: the distinct fonts the document asks the
-    // layout for (family, size, weight, italic) within their bound.
+    const int fonts = countFonts(*view.document());
+    if (fonts > int(FormattedTextSink::MaxFonts) + 1)
+        broken("fonts within the bound", QStringLiteral("%1 fonts").arg(fonts));
 
     // An empty selection copies nothing, leaving what the last input copied.
     QApplication::clipboard()->clear();

@@ -24,7 +24,7 @@ ExplanationDialog::ExplanationDialog(const CodeView *classicView, const CodeView
 // what it showed before.
 void ExplanationDialog::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    FixedDialog::showEvent(event);
     if (const Failure failure = loadExplanations())
         ErrorBox::show(*failure);
 }

@@ -2,8 +2,11 @@
 
 #include "app/FormAccessibility.h"
 #include "app/FormFont.h"
+#include "app/ScreenPlacement.h"
 
 #include <QKeyEvent>
+#include <QShortcut>
+#include <QShowEvent>
 
 FixedDialog::FixedDialog(QLatin1String objectName, const QString &caption, QSize clientSize, QWidget *parent)
     : QDialog(parent,
@@ -16,6 +19,15 @@ FixedDialog::FixedDialog(QLatin1String objectName, const QString &caption, QSize
     FormAccessibility::install();
     setFixedSize(clientSize);
     move(192, 107);
+    // Closes as the window system's Alt+F4 does, where it binds none.
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, this, &QWidget::close);
+}
+
+void FixedDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ScreenPlacement::keepInside(this);
 }
 
 void FixedDialog::keyPressEvent(QKeyEvent *event)

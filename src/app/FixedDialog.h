@@ -12,5 +12,6 @@ public:
     FixedDialog(QLatin1String objectName, const QString &caption, QSize clientSize, QWidget *parent);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

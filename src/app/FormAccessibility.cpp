@@ -2,6 +2,7 @@
 
 #include "app/Bevel.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QDialog>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTabBar>
 
 namespace {
 
@@ -176,6 +178,130 @@ private:
     QPointer<QWidget> m_owner;
 };
 
+// A tab of the page control, selected while its page is shown, as readers
+// look for it.
+class PageTabAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    PageTabAccessible(QTabBar *tabs, int index)
+        : m_tabs(tabs)
+        , m_index(index)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    bool isValid() const override { return m_tabs && m_index < m_tabs->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_tabs->window()->windowHandle(); }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_tabs); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text which) const override
+    {
+        return which == QAccessible::Name ? m_tabs->tabText(m_index).remove(u'&') : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        const bool current = m_tabs->currentIndex() == m_index;
+        state.invisible = !m_tabs->isVisible() || !m_tabs->isTabVisible(m_index);
+        state.disabled = !m_tabs->isTabEnabled(m_index);
+        state.focusable = true;
+        state.focused = current && m_tabs->hasFocus();
+        state.selectable = true;
+        state.selected = current;
+        return state;
+    }
+
+    QRect rect() const override { return m_tabs->tabRect(m_index).translated(m_tabs->mapToGlobal(QPoint())); }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            m_tabs->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<QTabBar> m_tabs;
+    int m_index;
+};
+
+// The page control's tabs, named by the page shown, then its scroll buttons.
+class PageTabsAccessible : public QAccessibleWidget
+{
+public:
+    explicit PageTabsAccessible(QTabBar *tabs)
+        : QAccessibleWidget(tabs, QAccessible::PageTabList)
+    {
+    }
+
+    ~PageTabsAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_tabIds))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text which) const override
+    {
+        if (which != QAccessible::Name)
+            return QAccessibleWidget::text(which);
+        return tabs()->tabText(tabs()->currentIndex()).remove(u'&');
+    }
+
+    int childCount() const override { return int(tabs()->count() + scrollButtons().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (index >= tabs()->count())
+            return QAccessible::queryAccessibleInterface(scrollButtons().at(index - tabs()->count()));
+        if (!m_tabIds.contains(index)) {
+            m_tabIds.insert(index, QAccessible::registerAccessibleInterface(new PageTabAccessible(tabs(), index)));
+        }
+        return QAccessible::accessibleInterface(m_tabIds.value(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->role() == QAccessible::PageTab) {
+            const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child));
+            return m_tabIds.key(id, -1);
+        }
+        const int button = int(scrollButtons().indexOf(static_cast<QWidget *>(child->object())));
+        return button < 0 ? -1 : tabs()->count() + button;
+    }
+
+private:
+    QTabBar *tabs() const { return static_cast<QTabBar *>(widget()); }
+    QList<QWidget *> scrollButtons() const
+    {
+        QList<QWidget *> buttons;
+        for (QObject *object : widget()->children()) {
+            if (auto *button = qobject_cast<QAbstractButton *>(object))
+                buttons.append(button);
+        }
+        return buttons;
+    }
+
+    mutable QHash<int, QAccessible::Id> m_tabIds;
+};
+
 QAccessibleInterface *menuEntry(QAction *action)
 {
     if (!accessLetterCaption().match(action->text()).hasMatch())
@@ -200,6 +326,8 @@ QAccessibleInterface *formInterface(const QString &key, QObject *object)
         return new ContainerAccessible(widget, QAccessible::Dialog);
     if (widget->metaObject() == &QWidget::staticMetaObject)
         return new ContainerAccessible(widget);
+    if (key == QLatin1String("QTabBar"))
+        return new PageTabsAccessible(static_cast<QTabBar *>(widget));
     return nullptr;
 }
 

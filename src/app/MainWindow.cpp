@@ -10,6 +10,7 @@
 #include "app/MenuBarStyle.h"
 #include "app/ModalAnswer.h"
 #include "app/ObjectNames.h"
+#include "app/ScreenPlacement.h"
 #include "app/SnippetLoading.h"
 #include "catalogue/EffectCatalogue.h"
 #include "codeview/CodeView.h"
@@ -96,10 +97,12 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setObjectName(ObjectNames::mainWindow);
     setWindowTitle(QStringLiteral("Zendrilo"));
-    FormFont::apply(this);
     FormAccessibility::install();
     setCentralWidget(new QWidget);
     centralWidget()->setObjectName(ObjectNames::clientArea);
+    // The client area only: the menu bar is the desktop's, as the platform's
+    // own menu bar is.
+    FormFont::apply(centralWidget());
     // Named as its window, as a client area is on the platform the forms
     // come from.
     centralWidget()->setAccessibleName(windowTitle());
@@ -177,6 +180,11 @@ void MainWindow::createMenus()
     auto *style = new MenuBarStyle;
     style->setParent(menus);
     menus->setStyle(style);
+    // The desktop's menu font, drawn as the forms are: the light hinting
+    // would first walk every character of the Chinese fallback face.
+    QFont hinting;
+    hinting.setHintingPreference(QFont::PreferFullHinting);
+    menus->setFont(hinting);
     // A menu title without items or command, as the program has always had.
     menus->addAction(QStringLiteral("&F 文件 "))->setObjectName(ObjectNames::fileMenu);
     QMenu *edit = menus->addMenu(QStringLiteral("&E 编辑"));
@@ -204,6 +212,9 @@ void MainWindow::createKeys()
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, &MainWindow::enterMenuBar);
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this), &QShortcut::activated, this,
             &MainWindow::openContextMenu);
+    // Where the window system binds Alt+F4 (most do), the key never reaches
+    // the program; where it does not (weston), the window closes all the same.
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 // The client area as designed, with what the style needs beyond it, below
@@ -218,6 +229,16 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     fitPagesToStyle();
     QMainWindow::showEvent(event);
+    // Once the program shows it; a window restored from the task bar stays
+    // where the user put it.
+    if (event->spontaneous())
+        return;
+    // At a large scale the designed position can leave the foot of the
+    // window off the screen.
+    ScreenPlacement::keepInside(this);
+    // The focus shows from the start, not only once a key has moved it;
+    // showing a window hides it otherwise.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 // Taller tabs or a thicker frame than the forms were drawn with would cut off

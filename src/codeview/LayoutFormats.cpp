@@ -4,6 +4,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -22,6 +23,7 @@ void LayoutFormats::setFormats(TextFormats &&formats, std::vector<int> continuat
 {
     m_runs = std::move(formats.runs);
     m_formats = std::move(formats.formats);
+    m_lineAlignments = std::move(formats.lineAlignments);
     m_continuations = std::move(continuations);
 }
 
@@ -29,6 +31,7 @@ void LayoutFormats::clearFormats()
 {
     m_runs = {};
     m_formats = {};
+    m_lineAlignments = {};
     m_continuations = {};
 }
 
@@ -38,12 +41,7 @@ void LayoutFormats::ensureFormats(const QTextBlock &block) const
         return;
     QTextBlock(block).setUserState(Formatted);
 
-    // Each paragraph break added for length moves the text after it on by
-    // one.
-    const int position = block.position();
-    const auto added =
-        std::upper_bound(m_continuations.begin(), m_continuations.end(), position) - m_continuations.begin();
-    const int start = position - int(added);
+    const int start = loadedPosition(block);
     const int end = start + block.length() - 1;
     QList<QTextLayout::FormatRange> ranges;
     for (auto run = m_runs.find(start); run != m_runs.finish() && run.start() < end; ++run) {
@@ -58,6 +56,15 @@ void LayoutFormats::ensureFormats(const QTextBlock &block) const
         block.layout()->setFormats(ranges);
 }
 
+// Each paragraph break added for length moves the text after it on by one.
+int LayoutFormats::loadedPosition(const QTextBlock &block) const
+{
+    const int position = block.position();
+    const auto added =
+        std::upper_bound(m_continuations.begin(), m_continuations.end(), position) - m_continuations.begin();
+    return position - int(added);
+}
+
 QRectF LayoutFormats::blockBoundingRect(const QTextBlock &block) const
 {
     ensureFormats(block);
@@ -68,16 +75,39 @@ QRectF LayoutFormats::blockBoundingRect(const QTextBlock &block) const
 
 // The plain layout gives every paragraph the document's options whenever it
 // lays one out, and the lines are aligned by those options as they are
-// painted and hit.
-void LayoutFormats::alignLines(const QTextBlock &block)
+// painted and hit. Lines of a paragraph aligned in several ways are moved
+// one by one instead; the toolkit justifies only a whole paragraph, so
+// there justified lines show as left ones.
+void LayoutFormats::alignLines(const QTextBlock &block) const
 {
-    const QTextBlockFormat format = block.blockFormat();
-    if (!format.hasProperty(QTextFormat::BlockAlignment))
+    if (m_lineAlignments.empty())
         return;
+    const int start = loadedPosition(block);
+    const int end = start + block.length() - 1;
+    auto change = std::upper_bound(m_lineAlignments.begin(), m_lineAlignments.end(), start,
+                                   [](int at, const TextFormats::LineAlignment &line) { return at < line.position; });
+    Qt::Alignment alignment = change == m_lineAlignments.begin() ? Qt::Alignment() : std::prev(change)->alignment;
     QTextLayout *const layout = block.layout();
-    if (layout->textOption().alignment() == format.alignment())
-        return;
     QTextOption option = layout->textOption();
-    option.setAlignment(format.alignment());
-    layout->setTextOption(option);
+    const bool mixed = change != m_lineAlignments.end() && change->position < end;
+    const Qt::Alignment shown = mixed ? Qt::AlignLeft
+        : alignment                   ? alignment
+                                      : document()->defaultTextOption().alignment();
+    if (option.alignment() != shown) {
+        option.setAlignment(shown);
+        layout->setTextOption(option);
+    }
+    if (!mixed)
+        return;
+    const qreal margin = document()->documentMargin();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        QTextLine line = layout->lineAt(i);
+        for (; change != m_lineAlignments.end() && change->position <= start + line.textStart(); ++change)
+            alignment = change->alignment;
+        const qreal room = line.width() - line.horizontalAdvance();
+        const qreal shift = alignment.testFlag(Qt::AlignRight) ? room
+            : alignment.testFlag(Qt::AlignHCenter)             ? room / 2
+                                                               : 0;
+        line.setPosition(QPointF(margin + shift, line.y()));
+    }
 }

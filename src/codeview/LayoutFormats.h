@@ -3,6 +3,7 @@
 #include "document/TextFormats.h"
 
 #include <QPlainTextDocumentLayout>
+#include <deque>
 #include <vector>
 
 // Lays out a read-only document whose character formats it holds apart, as
@@ -10,8 +11,8 @@
 // when it is first laid out. The document then keeps each paragraph's text
 // in one piece, which a format change every few words would otherwise
 // split, and a load costs nothing for the paragraphs never shown. An edit
-// would not move the formats along. Paragraphs show their alignment too,
-// which the plain layout leaves out.
+// would not move the formats along. Lines show their alignment too, which
+// the plain layout leaves out, also where they share a paragraph.
 class LayoutFormats : public QPlainTextDocumentLayout
 {
     Q_OBJECT
@@ -32,9 +33,12 @@ public:
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
 private:
-    static void alignLines(const QTextBlock &block);
+    // Where the paragraph's text starts in the text as it was loaded.
+    int loadedPosition(const QTextBlock &block) const;
+    void alignLines(const QTextBlock &block) const;
 
     TextFormats::Runs m_runs;
+    std::deque<TextFormats::LineAlignment> m_lineAlignments;
     QList<QTextCharFormat> m_formats;
     std::vector<int> m_continuations;
 };

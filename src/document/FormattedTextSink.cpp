@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QTextDocument>
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -34,6 +36,18 @@ QTextCharFormat toCharFormat(const RtfTextFormat &format)
     return result;
 }
 
+// What of a format names the font a layout asks for.
+RtfTextFormat fontOf(const RtfTextFormat &format)
+{
+    RtfTextFormat font;
+    font.family = format.family;
+    font.fixedPitch = format.fixedPitch;
+    font.halfPoints = format.halfPoints;
+    font.bold = format.bold;
+    font.italic = format.italic;
+    return font;
+}
+
 // The text goes into the document in pieces of about this many
 // characters.
 constexpr qsizetype PieceLength = qsizetype(1) << 16;
@@ -42,7 +56,6 @@ constexpr qsizetype PieceLength = qsizetype(1) << 16;
 
 FormattedTextSink::FormattedTextSink(const QTextCursor &at)
     : m_cursor(at)
-    , m_start(at.position())
 {
     m_pending.reserve(PieceLength + 1);
 }
@@ -81,15 +94,54 @@ int FormattedTextSink::formatIndex(const RtfTextFormat &format)
 
 int FormattedTextSink::lookUp(const RtfTextFormat &format)
 {
+    if (const auto found = m_indexes.find(format); found != m_indexes.end())
+        return found->second;
+    const int index = add(withKnownFont(format));
+    // Formats that fall back to one before are found at once next time.
+    if (m_indexes.size() < 2 * MaxFormats)
+        m_indexes.emplace(format, index);
+    return index;
+}
+
+int FormattedTextSink::add(const RtfTextFormat &format)
+{
     static const RtfTextFormat plain;
     if (format == plain)
         return -1;
     if (const auto found = m_indexes.find(format); found != m_indexes.end())
         return found->second;
-    if (m_indexes.size() >= MaxFormats)
+    if (size_t(m_result.formats.size()) >= MaxFormats)
         return -1;
     m_result.formats.append(toCharFormat(format));
     return m_indexes.emplace(format, int(m_result.formats.size() - 1)).first->second;
+}
+
+// Past MaxFonts, the font named before that is nearest: the same family
+// first, then the nearest size, then the same weight, then the same slant.
+RtfTextFormat FormattedTextSink::withKnownFont(const RtfTextFormat &format)
+{
+    const RtfTextFormat font = fontOf(format);
+    if (std::find(m_fonts.begin(), m_fonts.end(), font) != m_fonts.end())
+        return format;
+    if (m_fonts.size() < MaxFonts) {
+        m_fonts.push_back(font);
+        return format;
+    }
+    const auto distance = [&font](const RtfTextFormat &known) {
+        return quint64(known.family != font.family) << 40 | quint64(known.fixedPitch != font.fixedPitch) << 39
+            | quint64(std::abs(qint64(known.halfPoints) - font.halfPoints)) << 2 | quint64(known.bold != font.bold) << 1
+            | quint64(known.italic != font.italic);
+    };
+    const RtfTextFormat &nearest =
+        *std::min_element(m_fonts.begin(), m_fonts.end(),
+                          [&](const RtfTextFormat &a, const RtfTextFormat &b) { return distance(a) < distance(b); });
+    RtfTextFormat result = format;
+    result.family = nearest.family;
+    result.fixedPitch = nearest.fixedPitch;
+    result.halfPoints = nearest.halfPoints;
+    result.bold = nearest.bold;
+    result.italic = nearest.italic;
+    return result;
 }
 
 // Cheap rather than thorough: a document has few formats, and a run rarely
@@ -106,44 +158,36 @@ size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) co
 
 void FormattedTextSink::endParagraph(Qt::Alignment alignment)
 {
-    startOnAlignment(alignment);
+    endLine(alignment);
     if (!m_budget.startsParagraph()) {
-        m_sharedEnd = m_inserted + int(m_pending.size());
-        m_sharedAlignment = alignment;
         m_pending += QChar::LineSeparator;
-        return;
+        m_sharing = true;
+    } else {
+        align(m_paragraphAlignment);
+        m_pending += QChar::ParagraphSeparator;
+        ++m_paragraph;
+        m_sharing = false;
     }
-    m_sharedEnd = -1;
-    align(alignment);
-    m_pending += QChar::ParagraphSeparator;
-    ++m_paragraph;
+    m_lineStart = m_inserted + int(m_pending.size());
 }
 
 void FormattedTextSink::finish(Qt::Alignment alignment)
 {
-    startOnAlignment(alignment);
+    endLine(alignment);
     insertPending();
-    align(alignment);
+    align(m_paragraphAlignment);
 }
 
-// A paragraph that shares with the ones before it but is aligned another
-// way takes the line end before it for a paragraph end of its own.
-void FormattedTextSink::startOnAlignment(Qt::Alignment alignment)
+// A paragraph of the text that shares the document's with the ones before
+// it keeps its alignment for the layout to show; the document's paragraph
+// takes its first one's.
+void FormattedTextSink::endLine(Qt::Alignment alignment)
 {
-    if (m_sharedEnd < 0 || alignment == m_sharedAlignment)
-        return;
-    align(m_sharedAlignment);
-    ++m_paragraph;
-    m_budget.paragraphStarted();
-    if (m_sharedEnd >= m_inserted) {
-        m_pending[m_sharedEnd - m_inserted] = QChar::ParagraphSeparator;
-    } else {
-        QTextCursor end(m_cursor);
-        end.setPosition(m_start + m_sharedEnd);
-        end.setPosition(m_start + m_sharedEnd + 1, QTextCursor::KeepAnchor);
-        end.insertBlock(QTextBlockFormat(), end.charFormat());
-    }
-    m_sharedEnd = -1;
+    if (!m_sharing)
+        m_paragraphAlignment = alignment;
+    if (alignment != m_lineAlignment)
+        m_result.lineAlignments.push_back({m_lineStart, alignment});
+    m_lineAlignment = alignment;
 }
 
 void FormattedTextSink::align(Qt::Alignment alignment)

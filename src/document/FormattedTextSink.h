@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTextCursor>
 #include <unordered_map>
+#include <vector>
 
 // Puts the text of rich text into a document, a piece at a time, so that
 // it is never held twice, and collects the formats of its runs.
@@ -19,6 +20,12 @@ public:
     // one with every run: text in formats past this many is left plain.
     static constexpr size_t MaxFormats = 4096;
     static_assert(MaxFormats <= TextFormats::Runs::MaxFormat + 1);
+    // The layout pays for a paragraph's runs times the fonts they name
+    // (family, size, weight, slant), and past the toolkit's cache of fonts,
+    // which held between 160 and 192 in trials, a paragraph of short runs
+    // takes a second or more. Real documents name a handful; a format that
+    // would name a font past this many takes the nearest one named before.
+    static constexpr size_t MaxFonts = 64;
 
     // The text goes in at `at`; the caller makes that one edit.
     explicit FormattedTextSink(const QTextCursor &at);
@@ -36,11 +43,12 @@ private:
     void insertPending();
     int formatIndex(const RtfTextFormat &format);
     int lookUp(const RtfTextFormat &format);
+    int add(const RtfTextFormat &format);
+    RtfTextFormat withKnownFont(const RtfTextFormat &format);
     void align(Qt::Alignment alignment);
-    void startOnAlignment(Qt::Alignment alignment);
+    void endLine(Qt::Alignment alignment);
 
-    QTextCursor m_cursor;
-    int m_start;        // where the text goes in the document
+    QTextCursor m_cursor; // where the text goes in the document
     QString m_pending;  // not in the document yet
     int m_inserted = 0; // characters put into the document
     TextFormats m_result;
@@ -53,12 +61,14 @@ private:
     std::unordered_map<RtfTextFormat, int, FormatHash> m_indexes;
     RtfTextFormat m_lastFormat; // plain,
     int m_lastIndex = -1;       // which has none
+    std::vector<RtfTextFormat> m_fonts; // only their font's members set
     ParagraphBudget m_budget;
     bool m_textLineSeparators = false;
     int m_paragraph = 0; // of the document, which counts shared ones once
-    // The line separator that ended the last paragraph, where it shares
-    // the document's paragraph with the next, and that paragraph's
-    // alignment.
-    int m_sharedEnd = -1;
-    Qt::Alignment m_sharedAlignment;
+    // Where the text's current paragraph started, which may share the
+    // document's, and the alignment of the first one in the document's.
+    int m_lineStart = 0;
+    bool m_sharing = false;
+    Qt::Alignment m_paragraphAlignment;
+    Qt::Alignment m_lineAlignment; // of the last line
 };

@@ -1,6 +1,7 @@
 #include "document/ParagraphLimits.h"
 
 #include "document/ParagraphBudget.h"
+#include "text/ParagraphEnds.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -79,20 +80,27 @@ static_assert(ParagraphBudget::GroupLines <= ParagraphLimits::MaxLines);
 
 bool ParagraphLimits::groupLines(QString &text, ParagraphBudget &budget)
 {
+    // In place: what is written never passes what is read.
     char16_t *const data = reinterpret_cast<char16_t *>(text.data());
     const qsizetype size = text.size();
+    qsizetype out = 0;
     qsizetype lineStart = 0;
     unsigned separators = 0;
     for (qsizetype i = 0; i < size; ++i) {
         separators |= unsigned(data[i] == QChar::LineSeparator);
-        if (data[i] != u'\n')
+        const qsizetype end = ParagraphEnds::lengthAt(data, i, size);
+        if (end == 0) {
+            data[out++] = data[i];
             continue;
-        budget.add(i - lineStart);
-        lineStart = i + 1;
-        if (!budget.startsParagraph())
-            data[i] = QChar::LineSeparator;
+        }
+        if (end == 2)
+            ++i;
+        budget.add(out - lineStart);
+        data[out++] = budget.startsParagraph() ? u'\n' : char16_t(QChar::LineSeparator);
+        lineStart = out;
     }
-    budget.add(size - lineStart);
+    budget.add(out - lineStart);
+    text.truncate(out);
     return separators != 0;
 }
 

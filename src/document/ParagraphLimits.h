@@ -17,10 +17,11 @@ inline constexpr int MaxLength = 16384;
 // Each line of a paragraph costs its layout too.
 inline constexpr int MaxLines = 1024;
 
-// Lines share paragraphs as `budget` has it, parted by line separators.
-// `text` has its lines parted by '\n'; it may be a piece of a text, the
-// pieces coming in order with the same budget. Gives whether the text held
-// line separators of its own.
+// Lines share paragraphs as `budget` has it, parted by line separators:
+// each paragraph end (ParagraphEnds) of `text` becomes '\n' or U+2028. It
+// may be a piece of a text, cut where no CR LF is parted, the pieces coming
+// in order with the same budget. Gives whether the text held line
+// separators of its own.
 bool groupLines(QString &text, ParagraphBudget &budget);
 
 // Shows each paragraph longer than MaxLength or of more than MaxLines lines

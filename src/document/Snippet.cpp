@@ -13,27 +13,6 @@ namespace {
 // Plain text goes into the document in pieces of about this many bytes.
 constexpr qsizetype PieceBytes = qsizetype(1) << 20;
 
-// CR LF and a lone CR end lines as LF does; one pass, in place.
-void endLinesWithLf(QString &text)
-{
-    qsizetype from = text.indexOf(u'\r');
-    if (from < 0)
-        return;
-    char16_t *const data = reinterpret_cast<char16_t *>(text.data());
-    const qsizetype size = text.size();
-    qsizetype to = from;
-    for (; from < size; ++from) {
-        if (data[from] != u'\r') {
-            data[to++] = data[from];
-            continue;
-        }
-        data[to++] = u'\n';
-        if (from + 1 < size && data[from + 1] == u'\n')
-            ++from;
-    }
-    text.truncate(to);
-}
-
 // Exactly the one character: deleting the character after the cursor would
 // take marks that combine with it along, and find them by laying out the
 // whole paragraph, however long.
@@ -63,7 +42,6 @@ LoadedSnippet buildSnippet(QByteArray bytes, QTextDocument &document, TextFormat
         // is never held whole twice.
         ParagraphBudget budget;
         PlainText::decodeInPieces(bytes, PieceBytes, [&](QString piece) {
-            endLinesWithLf(piece);
             lineSeparators |= ParagraphLimits::groupLines(piece, budget);
             edit.insertText(piece);
         });

@@ -86,11 +86,24 @@ struct TextFormats
 
     enum Placement { WithCharacterFormats, WithoutCharacterFormats };
 
+    // Where a paragraph of the text starts, which may share the document's
+    // with others, and its alignment, which holds until the next change.
+    struct LineAlignment
+    {
+        int position;
+        Qt::Alignment alignment;
+    };
+
     QList<QTextCharFormat> formats;
     Runs runs;
     // Only those paragraphs whose alignment is not the default; the one
-    // the text starts in is 0.
+    // the text starts in is 0. A paragraph that holds lines of several
+    // takes its first one's.
     std::vector<Alignment> alignments;
+    // Each change of alignment from line to line, in order, for a layout
+    // to align each line of a paragraph as the text has it. Hostile input
+    // may change at every line: a chunk at a time, never copied whole.
+    std::deque<LineAlignment> lineAlignments;
 
     // A document splits its text at every change of format, each piece
     // costing it for good: the runs past this many are shown plain.

@@ -1,23 +1,11 @@
 #include "rtf/RtfRunBuilder.h"
 
 #include "rtf/RtfSink.h"
+#include "text/ParagraphEnds.h"
 
 #include <QChar>
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-// A document takes these for paragraph breaks, and CR LF for a single one,
-// which would move every run after them. Without branches, as it runs for
-// every character.
-bool breaksParagraph(char16_t c)
-{
-    return unsigned(c == u'\n') | unsigned(c == u'\r') | unsigned((c & 0xFFFE) == 0xFDD0)
-            | unsigned(c == u'\u2029');
-}
-
-} // namespace
 
 RtfRunBuilder::RtfRunBuilder(RtfSink &sink)
     : m_sink(sink)
@@ -56,7 +44,7 @@ void RtfRunBuilder::addCharacter(char16_t c, const RtfTextFormat &format)
 {
     startRun(format);
     m_run.push(c);
-    m_runMayBreak |= breaksParagraph(c);
+    m_runMayBreak |= ParagraphEnds::isParagraphEnd(c);
     m_runSeparators |= c == QChar::LineSeparator;
     flushWhenFull();
 }
@@ -78,7 +66,7 @@ void RtfRunBuilder::addText(QStringView text, const RtfTextFormat &format)
         unsigned breaks = 0;
         unsigned separators = 0;
         for (qsizetype i = 0; i < part; ++i) {
-            breaks |= unsigned(breaksParagraph(from[i]));
+            breaks |= unsigned(ParagraphEnds::isParagraphEnd(from[i]));
             separators |= unsigned(from[i] == QChar::LineSeparator);
             to[i] = from[i];
         }
@@ -123,7 +111,7 @@ void RtfRunBuilder::flush()
         breakLines();
     if (m_pastDocument)
         dropControls();
-    Q_ASSERT(std::none_of(m_run.data(), m_run.data() + m_run.size(), breaksParagraph));
+    Q_ASSERT(std::none_of(m_run.data(), m_run.data() + m_run.size(), ParagraphEnds::isParagraphEnd));
     m_sink.addText(m_run.view(), m_runFormat, separators);
     m_run.clear();
 }
@@ -141,10 +129,10 @@ void RtfRunBuilder::breakLines()
     const qsizetype size = m_run.size();
     qsizetype out = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = units[i];
-        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n')
-            continue;
-        units[out++] = breaksParagraph(c) ? char16_t(QChar::LineSeparator) : c;
+        const qsizetype end = ParagraphEnds::lengthAt(units, i, size);
+        units[out++] = end ? char16_t(QChar::LineSeparator) : units[i];
+        if (end == 2)
+            ++i;
     }
     m_run.truncate(out);
 }

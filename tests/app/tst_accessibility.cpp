@@ -72,10 +72,12 @@ private slots:
     void viewsSayWhatTheyAre_data();
     void viewsSayWhatTheyAre();
     void menusAndTabs();
+    void shownPageIsSelected();
     void contextMenuAccessKeys_data();
     void contextMenuAccessKeys();
     void menuBarAccessKeys_data();
     void menuBarAccessKeys();
+    void focusShowsFromTheStart();
     void overAtSpi();
 };
 
@@ -153,6 +155,36 @@ void AccessibilityTest::menusAndTabs()
     QCOMPARE(tabNames, (QStringList{"经典特效", "按钮特效", "页面背景"}));
 }
 
+// The tab of the page shown is the selected one, and only it.
+void AccessibilityTest::shownPageIsSelected()
+{
+    ProgramWindows windows;
+    QVERIFY(QTest::qWaitForWindowActive(&windows.window));
+    QAccessibleInterface *tabs = accessible(windows.tabs()->tabBar());
+    const auto selected = [&] {
+        QStringList names;
+        for (int i = 0; i < tabs->childCount(); ++i) {
+            QAccessibleInterface *tab = tabs->child(i);
+            if (tab->role() == QAccessible::PageTab && tab->state().selectable && tab->state().selected)
+                names << tab->text(QAccessible::Name);
+        }
+        return names;
+    };
+    QCOMPARE(selected(), QStringList{"经典特效"});
+    windows.tabs()->setCurrentIndex(2);
+    QCOMPARE(selected(), QStringList{"页面背景"});
+    QCOMPARE(tabs->text(QAccessible::Name), QStringLiteral("页面背景"));
+
+    // Pressed as a reader presses it, the tab shows its page.
+    QAccessibleInterface *buttonTab = tabs->child(1);
+    QCOMPARE(tabs->indexOfChild(buttonTab), 1);
+    QCOMPARE(buttonTab->parent()->object(), windows.tabs()->tabBar());
+    buttonTab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(windows.tabs()->currentWidget(), windows.find(ObjectNames::buttonPage));
+    QCOMPARE(selected(), QStringList{"按钮特效"});
+    QVERIFY(buttonTab->rect().isValid());
+}
+
 void AccessibilityTest::contextMenuAccessKeys_data()
 {
     QTest::addColumn<QLocale>("locale");
@@ -201,6 +233,22 @@ void AccessibilityTest::menuBarAccessKeys()
     auto *opened = windows.window.findChild<QMenu *>(menu);
     QTRY_VERIFY(opened->isVisible());
     opened->close();
+}
+
+// The focus at start is drawn as it is once the keyboard has moved it
+// there.
+void AccessibilityTest::focusShowsFromTheStart()
+{
+    ProgramWindows windows;
+    QVERIFY(QTest::qWaitForWindowActive(&windows.window));
+    QTabBar *tabs = windows.tabs()->tabBar();
+    QCOMPARE(QApplication::focusWidget(), tabs);
+    const QImage atStart = tabs->grab().toImage();
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    QVERIFY(!tabs->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), tabs);
+    QCOMPARE(tabs->grab().toImage(), atStart);
 }
 
 // The program itself, on the X display and the accessibility bus of the
@@ -291,7 +339,15 @@ void AccessibilityTest::overAtSpi()
         QCOMPARE(client.actions(*entry), QStringList{key});
     }
 
+    constexpr uint selected = 23; // ATSPI_STATE_SELECTED
     constexpr uint showing = 25; // ATSPI_STATE_SHOWING
+    const QString tabList = QStringLiteral("filler: Zendrilo/filler: 经典特效/page tab list: 经典特效");
+    for (const char *tab : {"经典特效", "按钮特效", "页面背景"}) {
+        const auto pageTab =
+            findPath(client, *frame, (tabList + QStringLiteral("/page tab: ") + QString::fromUtf8(tab)).split(u'/'));
+        QVERIFY2(pageTab, tab);
+        QCOMPARE(client.states(*pageTab).contains(selected), qstrcmp(tab, "经典特效") == 0);
+    }
     // The About box, opened as a screen-reader user would: its empty
     // picture is not read.
     const auto about = findPath(client, *frame, {"menu bar: ", "menu item: 帮助", "popup menu: ", "menu item: 关于.."});

@@ -29,6 +29,8 @@ private slots:
     void shiftF10OpensTheViewsMenu_data();
     void shiftF10OpensTheViewsMenu();
     void shiftF10ReachesTheExplanation();
+    void altF4ClosesTheActiveWindow_data();
+    void altF4ClosesTheActiveWindow();
 
 private:
     // Shows the window with the effect's code loaded and the focus on the
@@ -233,6 +235,55 @@ void KeyboardTest::shiftF10ReachesTheExplanation()
 
     QCOMPARE(watcher.seen().size(), 1);
     QCOMPARE(shown, QStringLiteral("explanation 3\n"));
+}
+
+void KeyboardTest::altF4ClosesTheActiveWindow_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("explanation") << QString(ObjectNames::contextExplanationEntry)
+                                 << QString(ObjectNames::explanationDialog);
+    QTest::newRow("about") << QString(ObjectNames::aboutEntry) << QString(ObjectNames::aboutBox);
+}
+
+// Where the window system binds no Alt+F4, the key reaches the program: it
+// closes the dialog and types nothing into the explanation.
+void KeyboardTest::altF4ClosesTheActiveWindow()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, window);
+    ProgramWindows windows;
+    QVERIFY(focusOn(windows, ObjectNames::classicView, ProgramWindows::effectButtonName(3)));
+    {
+        bool closedByKey = false;
+        QString explanation;
+        ModalWatcher dialogs([&](QWidget *modal) {
+            // The keyboard reaches only the active window.
+            if (QTest::qWaitFor([modal] { return QApplication::activeWindow() == modal; }))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
+            closedByKey = modal->isHidden();
+            if (auto *view = modal->findChild<CodeView *>(ObjectNames::explanationView))
+                explanation = view->toPlainText();
+            if (!closedByKey)
+                static_cast<QDialog *>(modal)->reject();
+        });
+        windows.trigger(entry);
+        QCOMPARE(dialogs.seen().size(), 1);
+        QCOMPARE(dialogs.seen().first().objectName, window);
+        QVERIFY(closedByKey);
+        if (window == QLatin1String(ObjectNames::explanationDialog))
+            QCOMPARE(explanation, QStringLiteral("explanation 3\n"));
+    }
+    QVERIFY(windows.window.isVisible());
+
+    // The main window asks its question first; "Cancel" lets it close.
+    ModalWatcher question;
+    windows.window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &windows.window);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::AltModifier);
+    QCOMPARE(question.seen().size(), 1);
+    QCOMPARE(question.seen().first().objectName, ObjectNames::logonStartQuestion);
+    QVERIFY(windows.window.isHidden());
 }
 
 ZENDRILO_TEST_MAIN(KeyboardTest)

@@ -2,7 +2,10 @@
 #include "ModalWatcher.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
+#include "app/AboutDialog.h"
+#include "app/ExplanationDialog.h"
 #include "app/ObjectNames.h"
+#include "app/ScreenPlacement.h"
 #include "catalogue/EffectCatalogue.h"
 
 #include <QClipboard>
@@ -10,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,6 +36,9 @@ private slots:
     void copyCommand();
     void missingSnippetShowsTheErrorBox();
     void maximisedStatusBarKeepsTheBottom();
+    void placedInside_data();
+    void placedInside();
+    void opensInsideTheScreen();
 
 private:
     QTemporaryDir m_dir;
@@ -249,6 +256,63 @@ void MainWindowTest::maximisedStatusBarKeepsTheBottom()
     windows.window.resize(windows.window.size() + QSize(100, 80));
     QTRY_COMPARE(windows.window.centralWidget()->size(), QSize(554, 412));
     QCOMPARE(windows.find<QStatusBar>(ObjectNames::statusBar)->geometry(), QRect(0, 390, 554, 22));
+}
+
+void MainWindowTest::placedInside_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("placed");
+    const QRect screen(0, 0, 960, 540);
+    QTest::newRow("fits") << QRect(205, 110, 558, 429) << screen << QPoint(205, 110);
+    QTest::newRow("reaches the bottom") << QRect(205, 110, 558, 430) << screen << QPoint(205, 110);
+    QTest::newRow("a pixel below") << QRect(205, 110, 558, 431) << screen << QPoint(205, 109);
+    QTest::newRow("reaches the right") << QRect(402, 110, 558, 300) << screen << QPoint(402, 110);
+    QTest::newRow("a pixel right") << QRect(403, 110, 558, 300) << screen << QPoint(402, 110);
+    QTest::newRow("both") << QRect(500, 200, 558, 431) << screen << QPoint(402, 109);
+    QTest::newRow("taller than the area") << QRect(205, 110, 558, 541) << screen << QPoint(205, 0);
+    QTest::newRow("wider than the area") << QRect(205, 110, 961, 300) << screen << QPoint(0, 110);
+    // A panel along the top or the left takes its part of the screen.
+    const QRect panels(48, 32, 912, 508);
+    QTest::newRow("below a panel") << QRect(205, 110, 558, 430) << panels << QPoint(205, 110);
+    QTest::newRow("a pixel below, with a panel") << QRect(205, 110, 558, 431) << panels << QPoint(205, 109);
+    QTest::newRow("over the panels") << QRect(20, 10, 558, 300) << panels << QPoint(48, 32);
+    QTest::newRow("taller than the area, with a panel") << QRect(205, 110, 558, 509) << panels << QPoint(205, 32);
+    QTest::newRow("second screen") << QRect(2125, 110, 558, 431) << QRect(1920, 0, 960, 540) << QPoint(2125, 109);
+}
+
+void MainWindowTest::placedInside()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, placed);
+    QCOMPARE(ScreenPlacement::inside(frame, area), placed);
+}
+
+// At the designed place where it fits, else moved up only as far as it
+// must; run once more at twice the scale on a 1920 x 1080 screen, where the
+// designed place leaves the window's foot off the screen.
+void MainWindowTest::opensInsideTheScreen()
+{
+    ProgramWindows windows;
+    QVERIFY(QTest::qWaitForWindowExposed(&windows.window));
+    const QRect area = windows.window.screen()->availableGeometry();
+    // A window system moves the window when it gets to it.
+    QTRY_VERIFY2(area.contains(windows.window.frameGeometry()),
+                 qPrintable(QDebug::toString(windows.window.frameGeometry())));
+    const QRect frame = windows.window.frameGeometry();
+    const QString shown = QDebug::toString(frame) + QStringLiteral(" in ") + QDebug::toString(area);
+    QCOMPARE(frame.left(), 205);
+    QVERIFY2(frame.top() == 110 || frame.bottom() == area.bottom(), qPrintable(shown));
+
+    ExplanationDialog explanation(windows.classicView(), windows.buttonView(), &windows.window);
+    AboutDialog about(&windows.window);
+    for (QDialog *dialog : {static_cast<QDialog *>(&explanation), static_cast<QDialog *>(&about)}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTRY_VERIFY2(area.contains(dialog->frameGeometry()), qPrintable(QDebug::toString(dialog->frameGeometry())));
+        dialog->hide();
+    }
 }
 
 ZENDRILO_TEST_MAIN(MainWindowTest)

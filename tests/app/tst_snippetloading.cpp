@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -20,6 +21,8 @@ private slots:
     void missingFileKeepsTheContent();
     void unreadableFileEmptiesTheView_data();
     void unreadableFileEmptiesTheView();
+    void busyPointerWhileABigFileLoads_data();
+    void busyPointerWhileABigFileLoads();
 
 private:
     QTemporaryDir m_dir;
@@ -72,6 +75,40 @@ void SnippetLoadingTest::unreadableFileEmptiesTheView()
     QCOMPARE(Fixture::loadFailure(view, QStringLiteral("a.nls")), QString());
     QCOMPARE(Fixture::loadFailure(view, path), QStringLiteral("Failed to Load Stream"));
     QCOMPARE(view.toPlainText(), QString());
+}
+
+void SnippetLoadingTest::busyPointerWhileABigFileLoads_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("1 MiB less a byte") << 1048575 << false;
+    QTest::newRow("1 MiB") << 1048576 << true;
+    QTest::newRow("1 MiB and a byte") << 1048577 << true;
+}
+
+// The pointer says that the program works while the view fills, and is
+// back to normal once the load is done.
+void SnippetLoadingTest::busyPointerWhileABigFileLoads()
+{
+    QFETCH(int, size);
+    QFETCH(bool, busy);
+    QByteArray lines;
+    while (lines.size() < size)
+        lines += "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcd\r\n";
+    lines.truncate(size);
+    QVERIFY(Fixture::writeFile(QStringLiteral("big.nls"), lines));
+
+    CodeView view(CodeView::Editable);
+    QList<Qt::CursorShape> pointers;
+    connect(view.document(), &QTextDocument::contentsChanged, &view, [&] {
+        const QCursor *pointer = QGuiApplication::overrideCursor();
+        pointers << (pointer ? pointer->shape() : Qt::ArrowCursor);
+    });
+    QCOMPARE(Fixture::loadFailure(view, QStringLiteral("big.nls")), QString());
+    QVERIFY(!view.document()->isEmpty());
+    QVERIFY(!pointers.isEmpty());
+    QCOMPARE(pointers.count(Qt::WaitCursor), busy ? pointers.size() : 0);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(SnippetLoadingTest)

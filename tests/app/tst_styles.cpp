@@ -5,6 +5,7 @@
 #include "app/ExplanationDialog.h"
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -86,6 +87,8 @@ private slots:
     void cleanup();
     void formsFit_data();
     void formsFit();
+    void menuBarTakesTheDesktopsMenuFont_data();
+    void menuBarTakesTheDesktopsMenuFont();
 
 private:
     QFont m_systemFont;
@@ -142,6 +145,45 @@ void StylesTest::formsFit()
         QVERIFY2(overlapping(dialog).isEmpty(), qPrintable(overlapping(dialog).join(u'\n')));
         dialog->hide();
     }
+}
+
+void StylesTest::menuBarTakesTheDesktopsMenuFont_data()
+{
+    QTest::addColumn<int>("desktopPoints");
+    QTest::addColumn<int>("menuBarPoints");
+    QTest::newRow("20 pt desktop font") << 20 << 0;
+    // As a platform theme gives the menu bar a font of its own. It stays
+    // set for the menu bar, so this row comes last.
+    QTest::newRow("17 pt menu bar font") << 0 << 17;
+}
+
+// The titles on the menu bar in the size the desktop sets, as its menus
+// are; the forms keep the fixed sizes they were drawn with.
+void StylesTest::menuBarTakesTheDesktopsMenuFont()
+{
+    QFETCH(int, desktopPoints);
+    QFETCH(int, menuBarPoints);
+    QFont font = m_systemFont;
+    if (desktopPoints > 0) {
+        font.setPointSize(desktopPoints);
+        QApplication::setFont(font);
+    } else {
+        font.setPointSize(menuBarPoints);
+        QApplication::setFont(font, "QMenuBar");
+    }
+
+    ProgramWindows windows;
+    QVERIFY(QTest::qWaitForWindowExposed(&windows.window));
+    QMenuBar *menus = windows.window.menuBar();
+    QCOMPARE(menus->font().family(), font.family());
+    QCOMPARE(menus->font().pointSize(), font.pointSize());
+    const QRect title = menus->actionGeometry(windows.find<QAction>(ObjectNames::fileMenu));
+    QVERIFY2(title.height() >= QFontMetrics(font).height(), qPrintable(QString::number(title.height())));
+
+    QCOMPARE(windows.tabs()->font().pixelSize(), 11);
+    QCOMPARE(windows.classicView()->font().pixelSize(), 13);
+    AboutDialog about(&windows.window);
+    QCOMPARE(about.font().pixelSize(), 11);
 }
 
 ZENDRILO_TEST_MAIN(StylesTest)

@@ -1,5 +1,4 @@
 #include "codeview/CodeView.h"
-#include "document/ParagraphLimits.h"
 
 #include "ShownFormats.h"
 
@@ -38,6 +37,7 @@ private slots:
     void firstParagraphKeepsItsAlignment_data();
     void firstParagraphKeepsItsAlignment();
     void readOnlyShowsAlignment();
+    void linesSharingAParagraphKeepTheirAlignment();
     void newContentShowsFromItsTop_data();
     void newContentShowsFromItsTop();
     void firstLineFollowsTheWrap();
@@ -110,7 +110,7 @@ void CodeViewTest::readOnlyShowsTheSameFormats_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     const QByteArray header("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}");
-    const int limit = ParagraphLimits::MaxLength;
+    const int limit = 16384;
     // Runs of 1,000 characters cross every split of a long paragraph.
     const auto runs = [](const QByteArray &piece, int count) {
         QByteArray result;
@@ -202,6 +202,35 @@ void CodeViewTest::readOnlyShowsAlignment()
         QVERIFY2(room > 100, qPrintable(block.text()));
         QVERIFY2(qAbs(line.cursorToX(0) - line.x() - share * room) < 2, qPrintable(block.text()));
         block = block.next();
+    }
+}
+
+// Past the paragraphs of their own, lines aligned in several ways share a
+// paragraph; each is drawn where its alignment puts it, against the free
+// room of its line.
+void CodeViewTest::linesSharingAParagraphKeepTheirAlignment()
+{
+    CodeView view(CodeView::ReadOnly);
+    view.resize(400, 300);
+    view.showSnippet("{\\rtf1 " + QByteArray("a\\par ").repeated(1100)
+                     + "\\qc centred\\par\\qr right\\par\\pard left\\par\\qr\\par\\qc centred again}");
+    const QTextDocument &document = *view.document();
+    const QTextBlock block = document.findBlock(document.find(QStringLiteral("centred")).selectionStart());
+    QVERIFY(block.text().endsWith(QStringLiteral("centred again")));
+    document.documentLayout()->blockBoundingRect(block);
+    const QChar end = QChar::LineSeparator;
+    const QList<std::pair<QString, qreal>> wanted{{QStringLiteral("a") + end, 0},
+                                                  {QStringLiteral("centred") + end, 0.5},
+                                                  {QStringLiteral("right") + end, 1},
+                                                  {QStringLiteral("left") + end, 0},
+                                                  {QStringLiteral("centred again"), 0.5}};
+    for (const auto &[text, share] : wanted) {
+        const int at = int(block.text().indexOf(text));
+        QVERIFY(at >= 0);
+        const QTextLine line = block.layout()->lineForTextPosition(at);
+        const qreal room = line.width() - line.naturalTextWidth();
+        QVERIFY2(room > 100, qPrintable(text));
+        QVERIFY2(qAbs(line.cursorToX(at) - document.documentMargin() - share * room) < 2, qPrintable(text));
     }
 }
 

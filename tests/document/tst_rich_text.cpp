@@ -1,4 +1,3 @@
-#include "document/FormattedTextSink.h"
 #include "document/RichText.h"
 
 #include <QTest>
@@ -50,8 +49,8 @@ private slots:
     void characterFormat();
     void alignment_data();
     void alignment();
-    void alignmentStartsAParagraph_data();
-    void alignmentStartsAParagraph();
+    void alignmentKeepsToItsParagraph_data();
+    void alignmentKeepsToItsParagraph();
     void readsInAtTheCursor();
     void newFormatOnEveryRun();
     void runsPastTheBudgetArePlain();
@@ -206,38 +205,42 @@ void RichTextTest::alignment()
     QCOMPARE(alignments, expected);
 }
 
-// Past the paragraphs of their own, lines share paragraphs; a line aligned
-// another way than the one before it still starts one, and the next line
-// aligned as before still ends it.
-void RichTextTest::alignmentStartsAParagraph_data()
+// Past the paragraphs of their own, lines share paragraphs, also where
+// they are aligned in several ways: the paragraph takes its first line's
+// alignment, and each line keeps its own for the layout.
+void RichTextTest::alignmentKeepsToItsParagraph_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<int>("before");
+    QTest::addColumn<int>("aligned");
     const QByteArray shared = QByteArray("a\\par ").repeated(70000);
-    QTest::newRow("after shared lines") << "{\\rtf1 " + shared + "\\qc b\\par\\pard c\\par c}" << int(Qt::AlignLeft);
+    QTest::newRow("after shared lines") << "{\\rtf1 " + shared + "\\qc b\\par\\pard c\\par c}" << 0
+                                        << int(Qt::AlignHCenter);
     QTest::newRow("after centred shared lines")
-        << "{\\rtf1\\qc " + shared + "\\pard b\\par\\qc c\\par c}" << int(Qt::AlignHCenter);
-    // The line end before it is in the document by the time it ends.
+        << "{\\rtf1\\qc " + shared + "\\pard b\\par\\qc c\\par c}" << int(Qt::AlignHCenter) << 0;
     QTest::newRow("long") << "{\\rtf1 " + shared + "\\qr b" + QByteArray("\\line x").repeated(40000) + "\\par\\pard c}"
-                          << int(Qt::AlignLeft);
+                          << 0 << int(Qt::AlignRight);
 }
 
-void RichTextTest::alignmentStartsAParagraph()
+void RichTextTest::alignmentKeepsToItsParagraph()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(int, before);
+    QFETCH(int, aligned);
 
     QTextDocument document;
-    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
-    const QTextBlock aligned = document.find(QStringLiteral("b")).block();
-    QVERIFY(aligned.text().startsWith(u'b'));
-    QVERIFY(int(aligned.blockFormat().alignment()) != before);
-    QCOMPARE(int(aligned.previous().blockFormat().alignment()), before);
-    QVERIFY(aligned.previous().text().endsWith(u'a'));
-    const QTextBlock after = document.find(QStringLiteral("c")).block();
-    QVERIFY(after.text().startsWith(u'c'));
-    QCOMPARE(int(after.blockFormat().alignment()), before);
-    QVERIFY(int(after.previous().blockFormat().alignment()) != before);
+    const RichText::Read read = RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    QVERIFY(document.blockCount() < 1100);
+    const QTextCursor b = document.find(QStringLiteral("b"));
+    const QTextCursor c = document.find(QStringLiteral("c"));
+    QVERIFY(b.block().position() < b.selectionStart());
+    QCOMPARE(int(b.block().blockFormat().alignment()), before ? before : int(Qt::AlignLeft));
+    QList<int> lines;
+    for (const TextFormats::LineAlignment &line : read.formats.lineAlignments) {
+        if (line.position == b.selectionStart() || line.position == c.selectionStart())
+            lines << int(line.alignment);
+    }
+    QCOMPARE(lines, (QList<int>{aligned, before}));
 }
 
 // Formats and alignments land on the text read, not on what was there.
@@ -269,7 +272,7 @@ void RichTextTest::readsInAtTheCursor()
 // comes in the formats seen so far or plain, and none of it is lost.
 void RichTextTest::newFormatOnEveryRun()
 {
-    const int runs = int(FormattedTextSink::MaxFormats) + 500;
+    const int runs = 4096 + 500;
     QByteArray rtf("{\\rtf1{\\colortbl;");
     for (int colour = 0; colour < 256; ++colour)
         rtf += "\\red" + QByteArray::number(colour) + ";";
@@ -285,7 +288,7 @@ void RichTextTest::newFormatOnEveryRun()
     QTextDocument document;
     RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
     QCOMPARE(document.toPlainText(), expected + QStringLiteral("last"));
-    QVERIFY(size_t(document.allFormats().size()) < FormattedTextSink::MaxFormats + 16);
+    QVERIFY(document.allFormats().size() < 4096 + 16);
     const QTextCharFormat last = document.find(QStringLiteral("%1,").arg(runs - 1)).charFormat();
     QVERIFY(!last.hasProperty(QTextFormat::FontPointSize));
     const QTextCharFormat first = document.find(QStringLiteral("0,")).charFormat();
@@ -296,7 +299,7 @@ void RichTextTest::newFormatOnEveryRun()
 // text each: past the budget, the text is there in full but plain.
 void RichTextTest::runsPastTheBudgetArePlain()
 {
-    const int runs = int(TextFormats::MaxAppliedRuns) + 1000;
+    const int runs = 65536 + 1000;
     const QByteArray rtf = "{\\rtf1 " + QByteArray("{\\b a}b").repeated(runs) + "}";
 
     QTextDocument document;
@@ -311,9 +314,9 @@ void RichTextTest::runsPastTheBudgetArePlain()
     QVERIFY(at.charFormat().font().bold());
     at.setPosition(2);
     QVERIFY(!at.charFormat().font().bold());
-    at.setPosition(2 * int(TextFormats::MaxAppliedRuns) - 1);
+    at.setPosition(2 * 65536 - 1);
     QVERIFY(at.charFormat().font().bold());
-    at.setPosition(2 * int(TextFormats::MaxAppliedRuns) + 1);
+    at.setPosition(2 * 65536 + 1);
     QVERIFY(!at.charFormat().font().bold());
     at.setPosition(2 * runs - 1);
     QVERIFY(!at.charFormat().font().bold());

@@ -5,8 +5,6 @@
 #include "TestMain.h"
 #include "app/ObjectNames.h"
 #include "catalogue/EffectCatalogue.h"
-#include "document/ParagraphBudget.h"
-#include "document/ParagraphLimits.h"
 #include "system/FileContent.h"
 
 #include <QClipboard>
@@ -158,6 +156,14 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole_data()
     QTest::newRow("only line separators in UTF-8")
         << QByteArray("\xe2\x80\xa8").repeated(300000) << QString(300000, u'\n');
     QTest::newRow("short lines") << QByteArray("ab\n").repeated(300000) << QStringLiteral("ab\n").repeated(300000);
+    // What the toolkit takes for paragraph ends, beside line ends.
+    QTest::newRow("only paragraph separators in UTF-8")
+        << QByteArray("\xe2\x80\xa9").repeated(300000) << QString(300000, u'\n');
+    QTest::newRow("only frame marks in UTF-8")
+        << QByteArray("\xef\xb7\x90\xef\xb7\x91").repeated(150000) << QString(300000, u'\n');
+    const QByteArray inTurn = QByteArray("\\qc a\\par\\qr b\\par ").repeated(150000);
+    QTest::newRow("paragraphs aligned in turn")
+        << "{\\rtf1 " + inTurn + "}" << QStringLiteral("a\nb\n").repeated(150000);
     // Too many lines for one paragraph, though too few characters to be
     // parted for length, from each way text brings line separators.
     const int lines = 5000;
@@ -184,13 +190,12 @@ void HostileSnippetsTest::everyShapeCopiesBackWhole()
     QTest::mouseClick(windows.effectButton(4), Qt::LeftButton);
 
     const QTextDocument *document = windows.classicView()->document();
-    // Paragraphs split for length come on top of those the budget allows.
-    const qsizetype lineEnds = text.count(u'\n');
-    QVERIFY(document->blockCount() <= ParagraphBudget::maxParagraphs(lineEnds, text.size())
-                + text.size() / (ParagraphLimits::MaxLength / 2) + lineEnds / ParagraphLimits::MaxLines);
+    // The promise for a file of N bytes: 1,025 + N / 256 blocks at most.
+    QVERIFY2(document->blockCount() <= 1025 + content.size() / 256,
+             qPrintable(QString::number(document->blockCount())));
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QVERIFY(block.length() <= ParagraphLimits::MaxLength + 1);
-        QVERIFY(block.text().count(QChar::LineSeparator) < ParagraphLimits::MaxLines);
+        QVERIFY(block.length() <= 16384 + 1);
+        QVERIFY(block.text().count(QChar::LineSeparator) < 1024);
     }
     const QString firstLine = windows.classicView()->firstLine();
     QVERIFY(text.startsWith(firstLine));
