@@ -3,10 +3,13 @@
 #include "Stopwatch.h"
 
 #include "codeview/CodeView.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfSink.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -78,6 +81,28 @@ void registerPair(SampleFiles &files, const char *name, Kind kind, qsizetype siz
     }
 }
 
+// Takes the text and forgets it, so that only reading is measured.
+class NullSink final : public RtfSink
+{
+public:
+    void addText(QStringView text, const RtfTextFormat &, bool) override { benchmark::DoNotOptimize(text.data()); }
+    void endParagraph(Qt::Alignment) override { }
+    void finish(Qt::Alignment) override { }
+};
+
+void readIntoNullSink(benchmark::State &state, SampleFiles &files, qsizetype size)
+{
+    const QByteArray &bytes = files.sample(Kind::Rtf, size).bytes;
+    NullSink warm;
+    RtfReader(warm).read(bytes);
+    for (auto _ : state) {
+        NullSink sink;
+        const Stopwatch stopwatch;
+        RtfReader(sink).read(bytes);
+        state.SetIterationTime(stopwatch.seconds());
+    }
+}
+
 } // namespace
 
 void registerLoadBenchmarks(SampleFiles &files)
@@ -85,4 +110,13 @@ void registerLoadBenchmarks(SampleFiles &files)
     registerPair(files, "rtf_1MB", Kind::Rtf, MB, 10, 7);
     registerPair(files, "rtf_10MB", Kind::Rtf, 10 * MB, 1, 9);
     registerPair(files, "gbk_10MB", Kind::Gbk, 10 * MB, 1, 9);
+    for (const auto &[name, size, iterations] :
+         {std::tuple("reader/rtf_1MB", MB, 20), std::tuple("reader/rtf_10MB", 10 * MB, 3)}) {
+        benchmark::RegisterBenchmark(name, readIntoNullSink, std::ref(files), size)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->Repetitions(9)
+            ->ReportAggregatesOnly();
+    }
 }

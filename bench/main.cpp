@@ -21,8 +21,12 @@ constexpr double MemoryPerByte = SnippetFile::MemoryPerByte;
 std::vector<SummaryReporter::Figure> figures()
 {
     std::vector<SummaryReporter::Figure> list{
-        {"rtf 1 MB: load / setPlainText of its text", {"rtf_1MB/load", {}}, {"rtf_1MB/setPlainText_floor", {}}, 1.6},
-        {"rtf 10 MB: load / setPlainText of its text", {"rtf_10MB/load", {}}, {"rtf_10MB/setPlainText_floor", {}}, 1.3},
+        {"rtf 1 MB: load / setPlainText of its text", {"rtf_1MB/load", {}}, {"rtf_1MB/setPlainText_floor", {}}, 1.5},
+        {"rtf 10 MB: load / setPlainText of its text", {"rtf_10MB/load", {}}, {"rtf_10MB/setPlainText_floor", {}}, 1.0},
+        // Half of what the reader took before it decoded text in its scan,
+        // on the machine of docs/benchmarks.md.
+        {"reader into a null sink: rtf 1 MB (ms)", {"reader/rtf_1MB", {}}, {}, 1.2},
+        {"reader into a null sink: rtf 10 MB (ms)", {"reader/rtf_10MB", {}}, {}, 12.0},
         {"gbk 10 MB: load / setPlainText of its text", {"gbk_10MB/load", {}}, {"gbk_10MB/setPlainText_floor", {}}, 1.2},
         {"rtf 10 MB: load / unrtf --text", {"rtf_10MB/load", {}}, {"rtf_10MB/unrtf_text_peer", {}}, 1.0},
         {"firstLine: gbk 10 MB / gbk 1 KB", {"firstLine/gbk_10MB", {}}, {"firstLine/gbk_1KB", {}}, 2.0},

@@ -2,17 +2,21 @@
 // must be the text the reader gives, character for character, as a user
 // who copies the code expects; and where the reference reading covers the
 // input, both must be its text. A difference is a finding, as a crash is.
-// Input that is no rich text is left out of the corpus.
+// The tokenizer's fast path must also agree with its plain twin on every
+// input, from several offsets. Input that is no rich text is left out of
+// the corpus.
 #include "FuzzApplication.h"
 #include "ReferenceReader.h"
 #include "codeview/CodeView.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfSink.h"
+#include "rtf/RtfTokenizer.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -32,6 +36,26 @@ public:
     void finish(Qt::Alignment) override {}
 };
 
+// Offsets up to what the widest scan takes at once, and past it.
+constexpr qsizetype TwinOffsets = 33;
+
+bool widenedAsciiAgrees(QByteArrayView bytes)
+{
+    const char *const end = bytes.data() + bytes.size();
+    std::u16string wide(size_t(bytes.size()) + 16, u'\0');
+    std::u16string plain(size_t(bytes.size()) + 16, u'\0');
+    for (qsizetype offset = 0; offset < std::min(TwinOffsets, bytes.size()); ++offset) {
+        const char *const p = bytes.data() + offset;
+        for (const qsizetype room : {qsizetype(1), qsizetype(15), qsizetype(16), qsizetype(17), bytes.size()}) {
+            const qsizetype wideCount = RtfLexis::vectorWidenAscii(p, end, wide.data(), room);
+            const qsizetype plainCount = RtfLexis::plainWidenAscii(p, end, plain.data(), room);
+            if (wideCount != plainCount || wide.compare(0, size_t(wideCount), plain, 0, size_t(plainCount)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
@@ -43,6 +67,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(data, qsizetype(size));
+    if (!widenedAsciiAgrees(bytes)) {
+        std::fprintf(stderr, "a fast path and its plain twin differ\n");
+        std::abort();
+    }
     if (!bytes.startsWith("{\\rtf"))
         return -1;
     CopiedText read;

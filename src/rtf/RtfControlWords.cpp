@@ -292,19 +292,6 @@ constexpr std::array<short, TableSize> wordAt = [] {
     return table;
 }();
 
-// Inline rather than through memcmp, whose call costs more than these few
-// letters.
-bool same(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 const RtfControlWord *RtfControlWords::find(QByteArrayView name)
@@ -314,7 +301,7 @@ const RtfControlWord *RtfControlWords::find(QByteArrayView name)
         const short word = wordAt[slot];
         if (word < 0)
             return nullptr;
-        if (same(words[size_t(word)].name, key))
+        if (words[size_t(word)].name == key)
             return &words[size_t(word)].word;
     }
 }

@@ -1,7 +1,9 @@
 #include "rtf/RtfReader.h"
 
-#include "text/CodePage.h"
+#include "rtf/RtfFieldText.h"
 #include "rtf/RtfTokenizer.h"
+#include "text/ByteClass.h"
+#include "text/CodePage.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,9 +12,6 @@ namespace {
 
 using Action = RtfControlWord::Action;
 using Destination = RtfGroupState::Destination;
-
-// Word's largest font size, 1638 points.
-constexpr int MaxHalfPoints = 3276;
 
 // Of a field's instruction, more than any whose text is shown needs.
 constexpr qsizetype MaxInstruction = 1024;
@@ -33,7 +32,7 @@ bool isAscii(QByteArrayView bytes)
 
 bool isBlank(QByteArrayView bytes)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t'; });
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return ByteClass::is(c, ByteClass::Blank); });
 }
 
 } // namespace
@@ -47,19 +46,22 @@ void RtfReader::read(QByteArrayView rtf)
 {
     RtfTokenizer tokenizer(rtf);
     m_tokenizer = &tokenizer;
+    m_scanText.out = m_scanned.get();
+    m_scanText.room = ChunkSize;
     // Each token made in place: assigning one from the next call would copy
     // it through memory just written, which stalls.
     for (;;) {
+        tokenizer.decodeInto(decodesInScan() ? &m_scanText : nullptr);
         const RtfToken token = tokenizer.next();
         if (token.kind == RtfToken::Kind::End)
             break;
-        handle(token);
+        readToken(token);
     }
     finish();
     m_tokenizer = nullptr;
 }
 
-void RtfReader::handle(const RtfToken &token)
+void RtfReader::readToken(const RtfToken &token)
 {
     using Kind = RtfToken::Kind;
     if (m_stack.empty() && token.kind != Kind::GroupOpen)
@@ -74,7 +76,11 @@ void RtfReader::handle(const RtfToken &token)
     const bool starred = std::exchange(m_star, false);
     const bool groupStart = std::exchange(m_groupStart, false);
     if (token.kind == Kind::Text) {
-        text(token.data);
+        readText(token.data);
+        return;
+    }
+    if (token.kind == Kind::Units) {
+        addScanned(token);
         return;
     }
 
@@ -87,19 +93,44 @@ void RtfReader::handle(const RtfToken &token)
         closeGroup();
         break;
     case Kind::ControlWord:
-        controlWord(token, starred);
+        readControlWord(token, starred);
         break;
     case Kind::ControlSymbol:
-        controlSymbol(token.data.front(), groupStart);
+        readControlSymbol(token.data.front(), groupStart);
         break;
     case Kind::Binary: // never text
     case Kind::End:
     case Kind::Text:
+    case Kind::Units:
         break;
     }
 }
 
-void RtfReader::text(QByteArrayView bytes)
+// Body text that needs nothing but its characters: code page 936's, with
+// no bytes or surrogate waiting and no word pending that a text would
+// change the meaning of.
+bool RtfReader::decodesInScan()
+{
+    if (m_stack.empty() || m_closed || m_star || m_overflowSkip > 0 || m_decoder.hasBytes()
+        || m_decoder.hasHighSurrogate())
+        return false;
+    const RtfGroupState &current = state();
+    if (current.destination != Destination::Body || current.hidden() || m_codePages.ofText(state()) != CodePage::Gbk)
+        return false;
+    m_scanText.unicodeSkip = current.unicodeSkip;
+    return true;
+}
+
+void RtfReader::addScanned(const RtfToken &token)
+{
+    if (token.units == 0)
+        return;
+    char16_t *const out = m_runs.extend(token.units, state().format);
+    std::copy_n(m_scanned.get(), token.units, out);
+    m_runs.keep(token.units, token.units, token.lineBreaks);
+}
+
+void RtfReader::readText(QByteArrayView bytes)
 {
     const Destination destination = state().destination;
     if (skipping() || (destination == Destination::Body && state().hidden()))
@@ -107,28 +138,28 @@ void RtfReader::text(QByteArrayView bytes)
     for (qsizetype at = 0; at < bytes.size(); at += ChunkSize) {
         const QByteArrayView piece = bytes.sliced(at, std::min(ChunkSize, bytes.size() - at));
         if (destination == Destination::Body) {
-            bodyText(piece);
+            readBodyText(piece);
         } else if (m_decoder.hasBytes() || !isAscii(piece)) {
-            collect(piece);
+            collectBytes(piece);
         } else {
             dropHighSurrogate();
-            route(QString::fromLatin1(piece));
+            routeText(QString::fromLatin1(piece));
         }
     }
 }
 
 // ASCII reads the same in every code page; only a pending lead byte, or a
 // byte past ASCII, needs the bytes collected.
-void RtfReader::bodyText(QByteArrayView bytes)
+void RtfReader::readBodyText(QByteArrayView bytes)
 {
     // A symbol font's bytes are its pictures, whatever the code page.
     if (m_decoder.hasBytes() || CodePage::isSymbolFont(state().codePage)) {
-        collect(bytes);
+        collectBytes(bytes);
         return;
     }
     dropHighSurrogate();
     // Collecting and decoding would cost several times as much.
-    if (codePage() == CodePage::Gbk) {
+    if (m_codePages.ofText(state()) == CodePage::Gbk) {
         qsizetype read = 0;
         bool lineBreaks = false;
         char16_t *const out = m_runs.extend(bytes.size(), state().format);
@@ -136,30 +167,30 @@ void RtfReader::bodyText(QByteArrayView bytes)
         const qsizetype written = RtfTextDecoder::decodeGbkPairs(bytes, out, read, lineBreaks);
         m_runs.keep(written, bytes.size(), lineBreaks);
         if (read < bytes.size())
-            collect(bytes.sliced(read));
+            collectBytes(bytes.sliced(read));
     } else if (isAscii(bytes)) {
         m_runs.addAscii(bytes, state().format);
     } else {
-        collect(bytes);
+        collectBytes(bytes);
     }
 }
 
-void RtfReader::collect(QByteArrayView bytes)
+void RtfReader::collectBytes(QByteArrayView bytes)
 {
     if (m_decoder.collect(bytes))
-        routeDecoded(m_decoder.decodeComplete(codePage()));
+        routeDecoded(m_decoder.decodeComplete(m_codePages.ofText(state())));
 }
 
 void RtfReader::flushBytes()
 {
     if (m_decoder.hasBytes())
-        routeDecoded(m_decoder.decodeAll(codePage()));
+        routeDecoded(m_decoder.decodeAll(m_codePages.ofText(state())));
 }
 
 void RtfReader::routeDecoded(QStringView text)
 {
     dropHighSurrogate();
-    route(text);
+    routeText(text);
 }
 
 void RtfReader::openGroup()
@@ -215,7 +246,7 @@ void RtfReader::closeGroup()
     }
 }
 
-void RtfReader::controlWord(const RtfToken &token, bool starred)
+void RtfReader::readControlWord(const RtfToken &token, bool starred)
 {
     const RtfGroupState &current = state();
     if (m_overflowSkip > 0
@@ -235,25 +266,25 @@ void RtfReader::controlWord(const RtfToken &token, bool starred)
 
     switch (word->kind) {
     case RtfControlWord::Kind::Destination:
-        destination(word->action);
+        startDestination(word->action);
         break;
     case RtfControlWord::Kind::Symbol:
-        character(word->character);
+        addCharacter(word->character);
         break;
     case RtfControlWord::Kind::Toggle:
-        toggle(word->action, !token.hasParameter || token.parameter != 0);
+        applyToggle(word->action, !token.hasParameter || token.parameter != 0);
         break;
     case RtfControlWord::Kind::Flag:
-        flag(word->action);
+        applyFlag(word->action);
         break;
     case RtfControlWord::Kind::Value:
         if (token.hasParameter)
-            value(word->action, token.parameter);
+            applyValue(word->action, token.parameter);
         break;
     }
 }
 
-void RtfReader::controlSymbol(char symbol, bool groupStart)
+void RtfReader::readControlSymbol(char symbol, bool groupStart)
 {
     if (skipping())
         return;
@@ -262,13 +293,13 @@ void RtfReader::controlSymbol(char symbol, bool groupStart)
     case '\\':
     case '{':
     case '}':
-        character(char16_t(symbol));
+        addCharacter(char16_t(symbol));
         break;
     case '~':
-        character(u'\u00A0');
+        addCharacter(u'\u00A0');
         break;
     case '_':
-        character(u'\u2011');
+        addCharacter(u'\u2011');
         break;
     case '*':
         // Only a group's first word can be its destination; writers put
@@ -277,14 +308,14 @@ void RtfReader::controlSymbol(char symbol, bool groupStart)
         break;
     case '\r':
     case '\n':
-        character(ParagraphBreak);
+        addCharacter(ParagraphBreak);
         break;
     default: // '-', an optional hyphen, among others: the layout breaks lines
         break;
     }
 }
 
-void RtfReader::destination(Action action)
+void RtfReader::startDestination(Action action)
 {
     // Past the depth limit the group has no state of its own to change:
     // what is not body text is skipped with the group; the rest reads on
@@ -353,7 +384,7 @@ void RtfReader::skipOverflowGroup()
         m_overflowSkip = m_overflow;
 }
 
-void RtfReader::toggle(Action action, bool on)
+void RtfReader::applyToggle(Action action, bool on)
 {
     m_runs.formatChanged();
     RtfTextFormat &format = state().format;
@@ -381,7 +412,7 @@ void RtfReader::toggle(Action action, bool on)
     }
 }
 
-void RtfReader::flag(Action action)
+void RtfReader::applyFlag(Action action)
 {
     m_runs.formatChanged();
     RtfGroupState &current = state();
@@ -429,13 +460,13 @@ void RtfReader::flag(Action action)
             endParagraph();
         break;
     case Action::MacCodePage:
-        m_characterSetCodePage = 10000;
+        m_codePages.setCharacterSet(10000);
         break;
     case Action::PcCodePage:
-        m_characterSetCodePage = 437;
+        m_codePages.setCharacterSet(437);
         break;
     case Action::PcaCodePage:
-        m_characterSetCodePage = 850;
+        m_codePages.setCharacterSet(850);
         break;
     case Action::FontModern:
         if (current.destination == Destination::FontTable)
@@ -446,7 +477,7 @@ void RtfReader::flag(Action action)
     }
 }
 
-void RtfReader::value(Action action, int parameter)
+void RtfReader::applyValue(Action action, int parameter)
 {
     if (action != Action::Unicode)
         m_runs.formatChanged();
@@ -455,7 +486,7 @@ void RtfReader::value(Action action, int parameter)
     const bool colorTable = current.destination == Destination::ColorTable;
     switch (action) {
     case Action::FontSize:
-        current.format.halfPoints = std::clamp(parameter, 0, MaxHalfPoints);
+        current.format.halfPoints = std::clamp(parameter, 0, RtfTextFormat::MaxHalfPoints);
         break;
     case Action::Font:
         if (fontTable)
@@ -479,17 +510,13 @@ void RtfReader::value(Action action, int parameter)
         current.unicodeSkip = std::max(parameter, 0);
         break;
     case Action::Unicode:
-        unicodeEscape(parameter);
+        readUnicodeEscape(parameter);
         break;
     case Action::AnsiCodePage:
-        // The header names it once; taking only the first keeps hostile
-        // input from opening a converter for every number it can think of.
-        // A symbol font's code is a font's, never a document's.
-        if (parameter > 0 && parameter != CodePage::SymbolFontCode && !m_ansiCodePage)
-            m_ansiCodePage = parameter;
+        m_codePages.setAnsiCodePage(parameter);
         break;
     case Action::DefaultFont:
-        m_defaultFont = parameter;
+        m_codePages.setDefaultFont(parameter);
         break;
     case Action::FontCharset:
         if (fontTable)
@@ -521,15 +548,15 @@ void RtfReader::value(Action action, int parameter)
 }
 
 // \uN and the fallback after it, which readers without \uN show instead.
-void RtfReader::unicodeEscape(int value)
+void RtfReader::readUnicodeEscape(int value)
 {
-    unicode(value);
+    addUnicode(value);
     m_tokenizer->skipUnits(state().unicodeSkip);
 }
 
 // \uN is a signed 16-bit unit; characters past the first plane come as a
 // surrogate pair of two \u.
-void RtfReader::unicode(int value)
+void RtfReader::addUnicode(int value)
 {
     if (value < 0)
         value += 65536;
@@ -542,9 +569,9 @@ void RtfReader::unicode(int value)
     if (QChar::isLowSurrogate(unit)) {
         const char16_t pair[2] = {m_decoder.takeHighSurrogate(), unit};
         if (pair[0] != 0)
-            route(QStringView(pair, 2));
+            routeText(QStringView(pair, 2));
         else
-            route(QStringView(&Replacement, 1));
+            routeText(QStringView(&Replacement, 1));
         return;
     }
     // Word writes a symbol font's characters as private-use ones, U+F000
@@ -553,14 +580,14 @@ void RtfReader::unicode(int value)
         && CodePage::isSymbolFont(state().codePage)) {
         const char byte = char(unit - 0xF000);
         dropHighSurrogate();
-        route(CodePage::decode(QByteArrayView(&byte, 1), state().codePage));
+        routeText(CodePage::decode(QByteArrayView(&byte, 1), state().codePage));
         return;
     }
     if (unit != 0)
-        character(unit);
+        addCharacter(unit);
 }
 
-void RtfReader::character(char16_t c)
+void RtfReader::addCharacter(char16_t c)
 {
     const bool body = state().destination == Destination::Body;
     // A hidden paragraph end joins its paragraph to the next, as in Word.
@@ -575,7 +602,7 @@ void RtfReader::character(char16_t c)
     if (body)
         m_runs.addCharacter(c, state().format);
     else
-        route(QStringView(&c, 1));
+        routeText(QStringView(&c, 1));
 }
 
 // A high surrogate that no low one follows is replaced. Checked before
@@ -584,11 +611,11 @@ void RtfReader::dropHighSurrogate()
 {
     if (m_decoder.hasHighSurrogate()) {
         m_decoder.takeHighSurrogate();
-        route(QStringView(&Replacement, 1));
+        routeText(QStringView(&Replacement, 1));
     }
 }
 
-void RtfReader::route(QStringView text)
+void RtfReader::routeText(QStringView text)
 {
     switch (state().destination) {
     case Destination::Body:
@@ -625,57 +652,9 @@ void RtfReader::endField()
     m_fields.pop_back();
     if (field.resultFrom >= 0 && shown() != field.resultFrom)
         return;
-    const RtfFieldDisplay display = RtfFieldInstruction::display(field.instruction);
-    switch (display.kind) {
-    case RtfFieldDisplay::Kind::Text:
-        showFieldText(display.text, field.format);
-        break;
-    case RtfFieldDisplay::Kind::Symbol:
-        showSymbol(display, field.format, field.codePage);
-        break;
-    case RtfFieldDisplay::Kind::Nothing:
-        break;
-    }
-}
-
-// In the font the field names, at the size it names, over the format of
-// its result.
-void RtfReader::showSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, int fontCodePage)
-{
-    int encoding = fontCodePage;
-    if (!symbol.font.isEmpty()) {
-        format.family = m_fonts.name(symbol.font);
-        format.fixedPitch = false;
-        // Another font's letters are in the result's code page, or the
-        // document's where the result is in a symbol font.
-        encoding = RtfFontTable::symbolCodePage(symbol.font);
-        if (encoding == 0 && !CodePage::isSymbolFont(fontCodePage))
-            encoding = fontCodePage;
-    }
-    // Clamped before doubling: any int may come.
-    if (symbol.points > 0)
-        format.halfPoints = std::min(symbol.points, MaxHalfPoints / 2) * 2;
-
-    const char32_t code = symbol.code;
-    // A symbol font's characters come as bytes or as private-use ones.
-    const bool fontByte = CodePage::isSymbolFont(encoding)
-            && (code <= 0xFF || (code >= 0xF020 && code <= 0xF0FF && symbol.codeKind == RtfFieldDisplay::Code::Unicode));
-    QString text;
-    if (fontByte) {
-        const char byte = char(code & 0xFF);
-        text = CodePage::decode(QByteArrayView(&byte, 1), encoding);
-    } else if (symbol.codeKind == RtfFieldDisplay::Code::Unicode) {
-        if (!QChar::isSurrogate(code))
-            text = QString::fromUcs4(&code, 1);
-    } else {
-        const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
-        const QByteArrayView view = code > 0xFF ? QByteArrayView(bytes, 2) : QByteArrayView(bytes + 1, 1);
-        text = CodePage::decode(view, symbol.codeKind == RtfFieldDisplay::Code::ShiftJis ? 932
-                                                                                      : letterCodePage(encoding));
-    }
-    // Control characters would be taken for layout.
-    if (!text.isEmpty() && text.front().unicode() >= 0x20)
-        showFieldText(text, format);
+    if (const std::optional<RtfFieldText> shownText =
+            RtfFieldText::evaluate(field.instruction, field.format, field.codePage, m_fonts, m_codePages))
+        showFieldText(shownText->text, shownText->format);
 }
 
 void RtfReader::showFieldText(QStringView text, const RtfTextFormat &format)
@@ -683,7 +662,7 @@ void RtfReader::showFieldText(QStringView text, const RtfTextFormat &format)
     dropHighSurrogate();
     const RtfGroupState &current = state();
     if (current.destination != Destination::Body) {
-        route(text);
+        routeText(text);
         return;
     }
     if (current.hidden())
@@ -718,32 +697,6 @@ void RtfReader::selectFont(RtfGroupState &state, int number) const
 
 void RtfReader::selectDefaultFont(RtfGroupState &state) const
 {
-    if (m_defaultFont)
-        selectFont(state, *m_defaultFont);
-}
-
-// The current font's charset, else the default font's, else \ansicpg,
-// else the character set of \mac, \pc or \pca. Symbol is only for text in
-// a symbol font: its name and the text of other fonts are letters.
-int RtfReader::codePage() const
-{
-    const RtfGroupState &current = state();
-    if (current.destination == Destination::Body && CodePage::isSymbolFont(current.codePage))
-        return current.codePage;
-    return letterCodePage(current.destination == Destination::FontTable ? m_fonts.entryCodePage() : current.codePage);
-}
-
-// The code page of letters in a font of that code page.
-int RtfReader::letterCodePage(int fontCodePage) const
-{
-    int codePage = fontCodePage;
-    if (codePage == 0 && m_defaultFont) {
-        if (const RtfFont *font = m_fonts.find(*m_defaultFont))
-            codePage = font->codePage;
-    }
-    if (CodePage::isSymbolFont(codePage))
-        codePage = 0;
-    if (codePage == 0)
-        codePage = m_ansiCodePage.value_or(m_characterSetCodePage);
-    return codePage == 0 ? CodePage::Western : codePage;
+    if (const std::optional<int> font = m_codePages.defaultFont())
+        selectFont(state, *font);
 }

@@ -1,22 +1,22 @@
 #pragma once
 
+#include "rtf/RtfCodePages.h"
 #include "rtf/RtfColorTable.h"
 #include "rtf/RtfControlWords.h"
-#include "rtf/RtfFieldInstruction.h"
 #include "rtf/RtfFontTable.h"
 #include "rtf/RtfGroupState.h"
 #include "rtf/RtfRunBuilder.h"
 #include "rtf/RtfTextDecoder.h"
+#include "rtf/RtfTokenizer.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class RtfSink;
-class RtfTokenizer;
-struct RtfToken;
 
 // Reads rich text into a sink: groups and the state they scope,
 // destinations and fields, code pages, Unicode escapes and the font and
@@ -40,41 +40,40 @@ public:
 
 private:
     // Dispatch: each token, then each control word by its kind.
-    void handle(const RtfToken &token);
+    void readToken(const RtfToken &token);
+    bool decodesInScan();
+    void addScanned(const RtfToken &token);
     void openGroup();
     void closeGroup();
-    void controlWord(const RtfToken &token, bool starred);
-    void controlSymbol(char symbol, bool groupStart);
-    void destination(RtfControlWord::Action action);
+    void readControlWord(const RtfToken &token, bool starred);
+    void readControlSymbol(char symbol, bool groupStart);
+    void startDestination(RtfControlWord::Action action);
     void skipOverflowGroup();
     bool skipping() const { return m_overflowSkip > 0 || state().destination == RtfGroupState::Destination::Skipped; }
-    void toggle(RtfControlWord::Action action, bool on);
-    void flag(RtfControlWord::Action action);
-    void value(RtfControlWord::Action action, int parameter);
-    void unicodeEscape(int value);
-    void unicode(int value);
+    void applyToggle(RtfControlWord::Action action, bool on);
+    void applyFlag(RtfControlWord::Action action);
+    void applyValue(RtfControlWord::Action action, int parameter);
+    void readUnicodeEscape(int value);
+    void addUnicode(int value);
     // Text, by destination.
-    void text(QByteArrayView bytes);
-    void bodyText(QByteArrayView bytes);
-    void character(char16_t c);
-    void collect(QByteArrayView bytes);
+    void readText(QByteArrayView bytes);
+    void readBodyText(QByteArrayView bytes);
+    void addCharacter(char16_t c);
+    void collectBytes(QByteArrayView bytes);
     void flushBytes();
     void routeDecoded(QStringView text);
     void dropHighSurrogate();
-    void route(QStringView text);
+    void routeText(QStringView text);
     void endParagraph();
     // Fields whose result is empty may show their instruction's text.
     void endField();
-    void showSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, int fontCodePage);
     void showFieldText(QStringView text, const RtfTextFormat &format);
     void finish();
     void selectFont(RtfGroupState &state, int number) const;
     void selectDefaultFont(RtfGroupState &state) const;
-    int codePage() const;
     // Units of text shown or put into an instruction so far, which tell
     // whether a field's result showed any.
     qsizetype shown() const { return m_runs.added() + m_instructionText; }
-    int letterCodePage(int fontCodePage) const;
     RtfGroupState &state()
     {
         Q_ASSERT(!m_stack.empty());
@@ -100,6 +99,9 @@ private:
     };
 
     RtfTokenizer *m_tokenizer = nullptr; // while read runs
+    // What the tokenizer decodes itself, and where it writes it.
+    RtfTokenizer::DecodedText m_scanText;
+    std::unique_ptr<char16_t[]> m_scanned{new char16_t[size_t(RtfRunBuilder::ChunkSize)]};
     std::vector<RtfGroupState> m_stack;
     qsizetype m_overflow = 0; // groups opened past MaxDepth, not closed yet
     // The group past MaxDepth, counted as m_overflow is, whose text is
@@ -114,7 +116,5 @@ private:
     RtfRunBuilder m_runs;
     RtfFontTable m_fonts;
     RtfColorTable m_colors;
-    std::optional<int> m_ansiCodePage;
-    int m_characterSetCodePage = 0; // of \mac, \pc or \pca
-    std::optional<int> m_defaultFont;
+    RtfCodePages m_codePages{m_fonts};
 };

@@ -1,11 +1,7 @@
 #include "rtf/RtfTextDecoder.h"
 
+#include "text/ByteClass.h"
 #include "text/CodePage.h"
-
-#include <QtEndian>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -13,30 +9,7 @@ namespace {
 // decoded in parts cut after such a byte.
 bool endsCharacter(char c)
 {
-    return static_cast<unsigned char>(c) < '0';
-}
-
-constexpr quint64 lowBits = 0x0101010101010101u;
-constexpr quint64 highBits = 0x8080808080808080u;
-
-// The high bit of each byte of `word` that is `byte`, exact up to the
-// first such byte.
-quint64 bytesEqual(quint64 word, char byte)
-{
-    const quint64 x = word ^ (lowBits * quint64(uchar(byte)));
-    return (x - lowBits) & ~x & highBits;
-}
-
-// Eight ASCII bytes as eight units.
-void widen(const char *ascii, char16_t *out)
-{
-#if defined(__SSE2__)
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ascii));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
-#else
-    for (int k = 0; k < 8; ++k)
-        out[k] = char16_t(uchar(ascii[k]));
-#endif
+    return ByteClass::is(c, ByteClass::EndsCharacter);
 }
 
 } // namespace
@@ -81,27 +54,13 @@ qsizetype RtfTextDecoder::decodeGbkPairs(QByteArrayView bytes, char16_t *out, qs
 {
     qsizetype written = 0;
     qsizetype i = 0;
-    quint64 breaks = 0;
+    bool breaks = false;
     const char *const data = bytes.data();
     const qsizetype size = bytes.size();
     while (i < size) {
-        unsigned char c = uchar(data[i]);
-        if (size - i >= 8) {
-            // The ASCII before the next pair, eight bytes at a time with no
-            // branch per byte: text switches between the two at random.
-            const quint64 word = qFromLittleEndian<quint64>(data + i);
-            const quint64 high = word & highBits;
-            const int ascii = high ? __builtin_ctzll(high) / 8 : 8;
-            const quint64 prefix = ascii == 8 ? highBits : highBits & ((quint64(1) << (8 * ascii)) - 1);
-            breaks |= (bytesEqual(word, '\r') | bytesEqual(word, '\n')) & prefix;
-            widen(data + i, out + written);
-            written += ascii;
-            i += ascii;
-            if (ascii == 8)
-                continue;
-            c = uchar(data[i]);
-        } else if (c < 0x80) {
-            breaks |= unsigned(c == '\r') | unsigned(c == '\n');
+        const unsigned char c = uchar(data[i]);
+        if (c < 0x80) {
+            breaks |= ByteClass::is(char(c), ByteClass::LineBreak);
             out[written++] = c;
             ++i;
             continue;
@@ -113,6 +72,6 @@ qsizetype RtfTextDecoder::decodeGbkPairs(QByteArrayView bytes, char16_t *out, qs
         i += 2;
     }
     read = i;
-    lineBreaks = breaks != 0;
+    lineBreaks = breaks;
     return written;
 }

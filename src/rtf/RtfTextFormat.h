@@ -8,6 +8,9 @@ class QString;
 // mean "not set": the document's default applies.
 struct RtfTextFormat
 {
+    // Word's largest font size, 1638 points.
+    static constexpr int MaxHalfPoints = 3276;
+
     // The reader's font table holds it while the reader lives; equal
     // names are the same pointer.
     const QString *family = nullptr;

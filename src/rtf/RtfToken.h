@@ -16,10 +16,16 @@ struct RtfToken
         // NUL left out
         Text,
         Binary, // data: the raw bytes of \binN
+        // Text the tokenizer decoded itself (RtfTokenizer::decodeInto):
+        // `units` of them in the reader's buffer; lineBreaks when they may
+        // hold characters that break paragraphs or lines.
+        Units,
     };
 
     Kind kind = Kind::End;
     QByteArrayView data;
     int parameter = 0;
     bool hasParameter = false;
+    qsizetype units = 0;
+    bool lineBreaks = false;
 };

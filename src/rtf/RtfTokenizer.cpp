@@ -1,5 +1,49 @@
 #include "rtf/RtfTokenizer.h"
 
+#include "text/CodePage.h"
+
+#include <QChar>
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t ParagraphBreak = u'\u2029';
+constexpr char16_t Replacement = u'\uFFFD';
+
+// The byte of text at `p`, raw or escaped, and `p` after it; the file's
+// layout and escaped NUL bytes, which no text holds, are passed over as a
+// text token leaves them out. -1, with `p` anywhere, where text ends.
+int readTextByte(const char *&p, const char *end)
+{
+    for (;;) {
+        if (p >= end)
+            return -1;
+        const char c = *p;
+        if (!RtfLexis::endsText(c)) {
+            ++p;
+            return static_cast<unsigned char>(c);
+        }
+        if (c == '\r' || c == '\n' || c == '\0') {
+            ++p;
+            continue;
+        }
+        const int value = RtfLexis::escapedByte(p, end);
+        if (value < 0)
+            return -1;
+        p += 4;
+        if (value != 0)
+            return value;
+    }
+}
+
+// What the run builder replaces or must be told of.
+bool breaksLine(char16_t c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || (c & 0xFFFE) == 0xFDD0;
+}
+
+} // namespace
+
 RtfTokenizer::RtfTokenizer(QByteArrayView input)
     : m_input(input)
 {
@@ -18,9 +62,12 @@ void RtfTokenizer::readBinary(RtfToken &token, const char *&p) const
 
 void RtfTokenizer::skipUnits(qsizetype units)
 {
-    const char *const begin = m_input.data();
-    const char *const end = begin + m_input.size();
-    const char *p = begin + m_pos;
+    m_pos = skipUnitsFrom(m_input.data() + m_pos, units) - m_input.data();
+}
+
+const char *RtfTokenizer::skipUnitsFrom(const char *p, qsizetype units) const
+{
+    const char *const end = m_input.data() + m_input.size();
     while (units > 0 && p < end) {
         const char c = *p;
         if (c == '{' || c == '}')
@@ -40,5 +87,123 @@ void RtfTokenizer::skipUnits(qsizetype units)
             p = stop;
         }
     }
-    m_pos = p - begin;
+    return p;
+}
+
+bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
+{
+    const char *const end = m_input.data() + m_input.size();
+    char16_t *const out = m_decoded->out;
+    const qsizetype room = m_decoded->room;
+    qsizetype written = 0;
+    bool breaks = false;
+    bool read = false; // a token's worth, which a reader counts as one
+    while (p < end && written < room) {
+        const char c = *p;
+        const std::uint16_t bits = ByteClass::of(c);
+        if (!(bits & (ByteClass::TextEnd | ByteClass::NonAscii))) {
+            const qsizetype ascii = RtfLexis::widenAscii(p, end, out + written, room - written);
+            written += ascii;
+            p += ascii;
+            read = true;
+            continue;
+        }
+        if (c == '\r' || c == '\n' || c == '\0') {
+            ++p;
+            continue;
+        }
+        if (c == '{' || c == '}' || end - p < 2)
+            break;
+        if (c == '\\' && p[1] != '\'') {
+            const char symbol = p[1];
+            if (symbol == 'u' && end - p > 2 && !RtfLexis::isLetter(p[2])) {
+                // \uN, a signed 16-bit unit, as the reader's own path reads it.
+                const char *after = p + 2;
+                int value = 0;
+                if (!RtfLexis::readNumber(after, end, value))
+                    break;
+                if (after < end && *after == ' ')
+                    ++after;
+                if (value < 0)
+                    value += 65536;
+                const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
+                if (QChar::isSurrogate(unit) || unit == ParagraphBreak)
+                    break;
+                if (unit != 0) {
+                    out[written++] = unit;
+                    breaks |= breaksLine(unit);
+                }
+                // Mostly one byte of text.
+                if (m_decoded->unicodeSkip == 1 && after < end && !ByteClass::is(*after, ByteClass::TextEnd))
+                    p = after + 1;
+                else
+                    p = skipUnitsFrom(after, m_decoded->unicodeSkip);
+                read = true;
+                continue;
+            }
+            char16_t unit = 0;
+            bool standsForText = true;
+            switch (symbol) {
+            case '\\':
+            case '{':
+            case '}':
+                unit = char16_t(symbol);
+                break;
+            case '~':
+                unit = u'\u00A0';
+                break;
+            case '_':
+                unit = u'\u2011';
+                break;
+            case '-': // an optional hyphen: the layout breaks lines
+                break;
+            default:
+                standsForText = false;
+                break;
+            }
+            if (!standsForText)
+                break;
+            if (unit != 0)
+                out[written++] = unit;
+            p += 2;
+            read = true;
+            continue;
+        }
+        // Most Chinese comes as two escapes, \'hh\'hh.
+        if (c == '\\' && end - p >= 8 && p[4] == '\\' && p[5] == '\'') {
+            const int lead = RtfLexis::escapedByte(p, end);
+            const int trail = RtfLexis::escapedByte(p + 4, end);
+            const char16_t pair = lead >= 0x80 && trail > 0 ? CodePage::gbkPair(uchar(lead), uchar(trail)) : 0;
+            if (pair != 0) {
+                out[written++] = pair;
+                p += 8;
+                read = true;
+                continue;
+            }
+        }
+        // A byte of text, raw or escaped, and the pair it may start.
+        const char *after = p;
+        const int byte = readTextByte(after, end);
+        if (byte < 0)
+            break;
+        if (byte < 0x80) {
+            out[written++] = char16_t(byte);
+            breaks |= byte == '\r' || byte == '\n';
+        } else {
+            const int trail = readTextByte(after, end);
+            const char16_t pair = trail < 0 ? 0 : CodePage::gbkPair(uchar(byte), uchar(trail));
+            if (pair == 0)
+                break;
+            out[written++] = pair;
+        }
+        p = after;
+        read = true;
+    }
+    if (!read)
+        return false;
+    Q_ASSERT(std::find(out, out + written, u'\0') == out + written);
+    token.kind = RtfToken::Kind::Units;
+    token.units = written;
+    token.lineBreaks = breaks;
+    return true;
 }

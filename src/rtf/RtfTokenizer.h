@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rtf/RtfToken.h"
+#include "text/ByteClass.h"
 
 #include <QByteArrayView>
 #include <algorithm>
@@ -26,6 +27,23 @@ public:
     // Kind::End once the input is used up, and on every call after that.
     RtfToken next();
 
+    // Body text in code page 936 that needs nothing of the reader but its
+    // characters: while set, next() decodes it in its scan into `out`, at
+    // most `room` units, and returns them as one Kind::Units token; ASCII,
+    // \'hh and raw pairs, \uN with its fallback of `unicodeSkip` units,
+    // and the symbols that stand for a character. It stops before anything
+    // else, before a pair it cannot decode whole, and before a character
+    // that ends a paragraph or is half of a surrogate pair, which the
+    // reader's own path then reads. The reader sets it before each call,
+    // as what may be decoded so depends on the state it keeps.
+    struct DecodedText
+    {
+        char16_t *out = nullptr;
+        qsizetype room = 0;
+        int unicodeSkip = 1;
+    };
+    void decodeInto(const DecodedText *text) { m_decoded = text; }
+
     // Passes over what follows \uN for readers without it: `units` text
     // bytes, \'hh escapes, control words and symbols, \binN with its data
     // counting one each. A brace ends the fallback early and stays unread.
@@ -40,55 +58,35 @@ private:
     // Text from `p` on, where escapes or CR, LF or NUL part it, into
     // m_mixed from `out` on; leaves `out` after what it wrote.
     const char *readMixedText(const char *p, const char *end, char *&out);
+    // The text decodeInto asks for, from `p` on; false where it read none.
+    bool decodeText(RtfToken &token, const char *&p) const;
+    const char *skipUnitsFrom(const char *p, qsizetype units) const;
 
     QByteArrayView m_input;
     qsizetype m_pos = 0;
     // A text token's bytes where they are not one stretch of the input.
     std::unique_ptr<char[]> m_mixed;
+    const DecodedText *m_decoded = nullptr;
 };
 
-// What bytes are, in the tokenizer's terms.
+// What bytes are, in the tokenizer's terms, by the readers' one table.
 namespace RtfLexis {
 
 inline bool isLetter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return ByteClass::is(c, ByteClass::Letter);
 }
 
 inline bool isDigit(char c)
 {
-    return c >= '0' && c <= '9';
-}
-
-// A table, as rich text brings most Chinese text as hex escapes.
-inline constexpr std::array<signed char, 256> hexValues = [] {
-    std::array<signed char, 256> values{};
-    for (int c = 0; c < 256; ++c) {
-        values[size_t(c)] = c >= '0' && c <= '9' ? c - '0'
-                : c >= 'a' && c <= 'f'          ? c - 'a' + 10
-                : c >= 'A' && c <= 'F'          ? c - 'A' + 10
-                                                : -1;
-    }
-    return values;
-}();
-
-inline int hexValue(char c)
-{
-    return hexValues[static_cast<unsigned char>(c)];
+    return ByteClass::is(c, ByteClass::Digit);
 }
 
 // Bytes that end a run of text. CR, LF and NUL in the source are layout of
-// the file, not text. A table, as text is most of the input.
-inline constexpr std::array<bool, 256> textEnds = [] {
-    std::array<bool, 256> ends{};
-    for (const unsigned char c : {'{', '}', '\\', '\r', '\n', '\0'})
-        ends[c] = true;
-    return ends;
-}();
-
+// the file, not text.
 inline bool endsText(char c)
 {
-    return textEnds[static_cast<unsigned char>(c)];
+    return ByteClass::is(c, ByteClass::TextEnd);
 }
 
 // The value of the escape \'hh at `p`, or -1 where there is none.
@@ -96,8 +94,8 @@ inline int escapedByte(const char *p, const char *end)
 {
     if (end - p < 4 || p[0] != '\\' || p[1] != '\'')
         return -1;
-    const int high = hexValue(p[2]);
-    const int low = hexValue(p[3]);
+    const int high = ByteClass::hexValue(p[2]);
+    const int low = ByteClass::hexValue(p[3]);
     return (high | low) < 0 ? -1 : high * 16 + low;
 }
 
@@ -128,31 +126,66 @@ inline bool readNumber(const char *&p, const char *end, int &value)
     return true;
 }
 
-// Where the text starting at `p` ends. Sixteen bytes at a time where the
-// machine can, as text is most of the input.
+// Where the text starting at `p` ends.
 inline const char *textEnd(const char *p, const char *end)
 {
+    while (p < end && !endsText(*p))
+        ++p;
+    return p;
+}
+
+// The ASCII text at `p`, up to what ends text or a byte past ASCII, widened
+// into `out`, at most `room` units; how many. A byte at a time, and the
+// twin that takes sixteen at a time where the machine can: text is mostly
+// short words between escapes, whose ends no branch predicts.
+inline qsizetype plainWidenAscii(const char *p, const char *end, char16_t *out, qsizetype room)
+{
+    const qsizetype limit = std::min<qsizetype>(end - p, room);
+    qsizetype n = 0;
+    while (n < limit && !ByteClass::is(p[n], ByteClass::TextEnd | ByteClass::NonAscii)) {
+        out[n] = char16_t(p[n]);
+        ++n;
+    }
+    return n;
+}
+
+inline qsizetype vectorWidenAscii(const char *p, const char *end, char16_t *out, qsizetype room)
+{
+    qsizetype n = 0;
 #if defined(__SSE2__)
     const __m128i open = _mm_set1_epi8('{');
     const __m128i close = _mm_set1_epi8('}');
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i ends = _mm_or_si128(
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
-                             _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, cr))),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, nul)));
-        if (const int mask = _mm_movemask_epi8(ends))
-            return p + __builtin_ctz(unsigned(mask));
-        p += 16;
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p - n >= 16 && room - n >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + n));
+        const __m128i ends =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, cr))),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, zero)));
+        // The sign bit marks bytes past ASCII; all sixteen are stored, and
+        // only those before the first other byte count.
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(ends, bytes)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n + 8), _mm_unpackhi_epi8(bytes, zero));
+        if (mask != 0)
+            return n + __builtin_ctz(mask);
+        n += 16;
     }
 #endif
-    while (p < end && !endsText(*p))
-        ++p;
-    return p;
+    return n + plainWidenAscii(p + n, end, out + n, room - n);
+}
+
+// The build switch ZENDRILO_FAST_SCAN chooses between the twins.
+inline qsizetype widenAscii(const char *p, const char *end, char16_t *out, qsizetype room)
+{
+#if ZENDRILO_FAST_SCAN
+    return vectorWidenAscii(p, end, out, room);
+#else
+    return plainWidenAscii(p, end, out, room);
+#endif
 }
 
 // CR, LF or NUL, which raw text never brings into a token: the reader takes
@@ -180,6 +213,10 @@ inline RtfToken RtfTokenizer::next()
     const char *const begin = m_input.data();
     const char *const end = begin + m_input.size();
     const char *p = begin + m_pos;
+    if (m_decoded && p < end && decodeText(token, p)) {
+        m_pos = p - begin;
+        return token;
+    }
     while (p < end) {
         switch (*p) {
         case '{':

@@ -1,10 +1,10 @@
 #include "text/PlainText.h"
 
+#include "text/ByteClass.h"
 #include "text/CodePage.h"
 
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -66,16 +66,7 @@ bool PlainText::isUtf8(QByteArrayView bytes)
     const auto *const end = in + bytes.size();
     bool nonAscii = false;
     while (in < end) {
-        // Files are mostly ASCII markup, so it goes eight bytes at a time.
-        if (end - in >= 8) {
-            std::uint64_t word;
-            memcpy(&word, in, sizeof word);
-            if ((word & 0x8080808080808080u) == 0) {
-                in += 8;
-                continue;
-            }
-        }
-        if (*in < 0x80) {
+        if (!ByteClass::is(char(*in), ByteClass::NonAscii)) {
             ++in;
             continue;
         }
@@ -115,7 +106,7 @@ qsizetype gbkCut(QByteArrayView bytes, qsizetype from, qsizetype at)
     for (qsizetype i = at; i < reach; ++i) {
         const unsigned char byte = byteAt(i);
         const bool alone =
-            byte < 0x40 || byte == 0x7F || byte == 0xFF || (byte < 0x80 && i > 0 && byteAt(i - 1) < 0x80);
+            ByteClass::is(char(byte), ByteClass::GbkAlone) || (byte < 0x80 && i > 0 && byteAt(i - 1) < 0x80);
         if (alone && byte != '\r')
             return i + 1;
     }
@@ -129,7 +120,7 @@ qsizetype gbkCut(QByteArrayView bytes, qsizetype from, qsizetype at)
 
 bool isContinuation(char byte)
 {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+    return ByteClass::is(byte, ByteClass::Utf8Continuation);
 }
 
 // The same for UTF-8, where the decoder starts afresh whatever came before,

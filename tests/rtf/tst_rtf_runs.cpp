@@ -1,3 +1,4 @@
+#include "PaddedDocuments.h"
 #include "RecordingSink.h"
 
 #include <QTest>
@@ -75,6 +76,11 @@ void RtfRunsTest::runs()
     QFETCH(QByteArray, rtf);
     QFETCH(QStringList, expected);
     QCOMPARE(recorded(rtf), expected);
+    for (const QByteArray &padded : paddedDocuments(rtf)) {
+        if (recorded(padded) != expected)
+            QCOMPARE(QStringList{QString::fromLatin1(padded)} + recorded(padded),
+                     QStringList{QString::fromLatin1(padded)} + expected);
+    }
 }
 
 QTEST_APPLESS_MAIN(RtfRunsTest)

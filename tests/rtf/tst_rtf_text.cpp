@@ -1,4 +1,6 @@
+#include "PaddedDocuments.h"
 #include "RecordingSink.h"
+#include "rtf/RtfTextDecoder.h"
 #include "text/CodePage.h"
 
 #include <QTest>
@@ -43,6 +45,8 @@ private slots:
     void longText() { checkText(); }
     void realWriters_data();
     void realWriters() { checkText(); }
+    void gbkPairs_data();
+    void gbkPairs();
 
 private:
     void checkText();
@@ -53,6 +57,51 @@ void RtfTextTest::checkText()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QCOMPARE(readText(rtf), expected);
+    for (const QByteArray &padded : paddedDocuments(rtf)) {
+        if (readText(padded) != expected)
+            QCOMPARE(QString::fromLatin1(padded) + ": " + readText(padded),
+                     QString::fromLatin1(padded) + ": " + expected);
+    }
+}
+
+// The decoder's ASCII and whole pairs of code page 936, with ASCII before
+// and after them at lengths and offsets around 8, 16 and 32 bytes: the same
+// text as the code page's own decoder and the place where a byte needs
+// collecting.
+void RtfTextTest::gbkPairs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("read"); // without padding after them
+
+    QTest::newRow("ASCII") << QByteArray("abcdefghij") << 10;
+    QTest::newRow("pairs") << QByteArray("\xd7\xd4\xb6\xaf") << 4;
+    QTest::newRow("CR among ASCII") << QByteArray("abc\rdefghijk") << 12;
+    QTest::newRow("LF after a pair") << QByteArray("\xd7\xd4\nabcdefgh") << 11;
+    QTest::newRow("lead byte at the end") << QByteArray("abcdefg\xd7") << 7;
+    QTest::newRow("no pair") << QByteArray("ab\x80 cd") << 2;
+    QTest::newRow("user-defined pair") << QByteArray("\xaa\xa1x") << 3;
+}
+
+void RtfTextTest::gbkPairs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, read);
+    for (const int before : paddings) {
+        for (const int after : {0, 1, 7, 8, 9, 16, 33}) {
+            const QByteArray padded = QByteArray(before, 'x') + bytes + QByteArray(after, 'y');
+            std::u16string out(size_t(padded.size()), u'\0');
+            qsizetype pairsRead = 0;
+            bool lineBreaks = false;
+            out.resize(size_t(RtfTextDecoder::decodeGbkPairs(padded, out.data(), pairsRead, lineBreaks)));
+            const QByteArray complete = padded.first(pairsRead);
+            const QString where = QStringLiteral(" (%1 before, %2 after)").arg(before).arg(after);
+            QCOMPARE(QString::fromStdU16String(out) + where, CodePage::decode(complete, CodePage::Gbk) + where);
+            QCOMPARE(lineBreaks, complete.contains('\r') || complete.contains('\n'));
+            // Padding after a lone lead byte may make it a pair.
+            if (after == 0 || read < bytes.size() - 1)
+                QCOMPARE(pairsRead, before + read);
+        }
+    }
 }
 
 void RtfTextTest::syntax_data()

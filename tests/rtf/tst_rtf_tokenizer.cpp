@@ -2,12 +2,14 @@
 
 #include <QStringList>
 #include <QTest>
+#include <vector>
 
 namespace {
 
 // One line per token, e.g. "{", "w:fs24", "s:~", "t:abc", "b:xyz"; text
 // bytes past ASCII as Latin-1.
-QString describe(RtfTokenizer &tokenizer)
+// Units the tokenizer decoded show as "u:" and their text, from `decoded`.
+QString describe(RtfTokenizer &tokenizer, const char16_t *decoded = nullptr)
 {
     QStringList tokens;
     for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next()) {
@@ -32,6 +34,10 @@ QString describe(RtfTokenizer &tokenizer)
         case RtfToken::Kind::Binary:
             tokens << QStringLiteral("b:") + data;
             break;
+        case RtfToken::Kind::Units:
+            tokens << QStringLiteral("u:") + QStringView(decoded, token.units).toString()
+                    + (token.lineBreaks ? QStringLiteral(" (breaks)") : QString());
+            break;
         case RtfToken::Kind::End:
             break;
         }
@@ -43,6 +49,38 @@ QString describe(const QByteArray &input)
 {
     RtfTokenizer tokenizer(input);
     return describe(tokenizer);
+}
+
+// Lengths and offsets around those the scans take bytes in at once.
+constexpr int paddings[] = {1, 7, 8, 9, 15, 16, 17, 31, 32, 33};
+
+bool isRawText(char c)
+{
+    return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n' && c != '\0';
+}
+
+// The same row with its bytes at other offsets and its first and last text
+// longer, so that every case meets the scans that take several bytes at
+// once: what each padding makes of the row's tokens.
+QList<std::pair<QByteArray, QString>> paddedRows(const QByteArray &input, const QString &expected)
+{
+    QList<std::pair<QByteArray, QString>> rows;
+    for (const int n : paddings) {
+        const QByteArray letters(n, 'x');
+        const QString text = QString(n, QLatin1Char('x'));
+        // Line breaks of the source are no tokens.
+        rows.append({QByteArray(n, '\n') + input, expected});
+        const QString group = QStringLiteral("{|t:") + text + QStringLiteral("|}");
+        rows.append({'{' + letters + '}' + input, expected.isEmpty() ? group : group + '|' + expected});
+        if (!input.isEmpty() && isRawText(input.front()) && expected.startsWith(QLatin1String("t:")))
+            rows.append({letters + input, QStringLiteral("t:") + text + expected.mid(2)});
+        // Not after a cut-off escape, which the letters would complete.
+        const qsizetype last = expected.lastIndexOf(QLatin1Char('|')) + 1;
+        if (!input.isEmpty() && isRawText(input.back()) && !input.right(3).contains('\\')
+            && expected.mid(last).startsWith(QLatin1String("t:")))
+            rows.append({input + letters, expected + text});
+    }
+    return rows;
 }
 
 } // namespace
@@ -57,6 +95,10 @@ private slots:
     void skipUnits_data();
     void skipUnits();
     void endRepeats();
+    void textAtEveryPlace_data();
+    void textAtEveryPlace();
+    void decodedText_data();
+    void decodedText();
 };
 
 void RtfTokenizerTest::tokens_data()
@@ -93,6 +135,9 @@ void RtfTokenizerTest::tokens_data()
 
     // Text
     QTest::newRow("CR, LF and NUL are not text") << QByteArray("a\r\nb\0c\rd", 8) << "t:abcd";
+    QTest::newRow("CR, LF and NUL in a long text")
+        << QByteArray("abcdefghijklmnopq\rrstuvwxyzABCDEFG\0HIJKLMNOPQRSTUVW\nXYZ", 55)
+        << "t:abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     // Long enough for the scans that take many bytes at a time, at every
     // place within them.
     for (const int at : {7, 8, 9, 15, 16, 17, 31, 32, 33}) {
@@ -119,6 +164,10 @@ void RtfTokenizerTest::tokens()
     QFETCH(QByteArray, input);
     QFETCH(QString, expected);
     QCOMPARE(describe(input), expected);
+    for (const auto &[padded, tokens] : paddedRows(input, expected)) {
+        if (describe(padded) != tokens)
+            QCOMPARE(describe(padded), tokens);
+    }
 }
 
 // What a \\uN's fallback leaves: the input after the units.
@@ -148,6 +197,13 @@ void RtfTokenizerTest::skipUnits()
     RtfTokenizer tokenizer(input);
     tokenizer.skipUnits(units);
     QCOMPARE(describe(tokenizer), expected);
+    // Line breaks of the source count as no unit.
+    for (const int n : paddings) {
+        const QByteArray bytes = QByteArray(n, '\n') + input;
+        RtfTokenizer padded(bytes);
+        padded.skipUnits(units);
+        QCOMPARE(describe(padded), expected);
+    }
 }
 
 void RtfTokenizerTest::endRepeats()
@@ -157,6 +213,109 @@ void RtfTokenizerTest::endRepeats()
     tokenizer.next();
     QCOMPARE(tokenizer.next().kind, RtfToken::Kind::End);
     QCOMPARE(tokenizer.next().kind, RtfToken::Kind::End);
+}
+
+// Each byte that ends or parts a text, at every place of a text longer than
+// the scans take at once.
+void RtfTokenizerTest::textAtEveryPlace_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray text = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    for (qsizetype at = 0; at <= text.size(); ++at) {
+        const QByteArray before = text.first(at);
+        const QByteArray after = text.sliced(at);
+        const auto row = [&](const char *what, const QByteArray &inserted, const QString &expected) {
+            QTest::addRow("%s at %d", what, int(at)) << before + inserted + after << expected;
+        };
+        const QString joined = QStringLiteral("t:") + QString::fromLatin1(text);
+        row("NUL", QByteArray(1, '\0'), joined);
+        row("CR", "\r", joined);
+        row("LF", "\n", joined);
+        row("escaped NUL", "\\'00", joined);
+        const QString beforeToken = before.isEmpty() ? QString() : "t:" + QString::fromLatin1(before) + '|';
+        const QString afterToken = after.isEmpty() ? QString() : "|t:" + QString::fromLatin1(after);
+        row("opening brace", "{", beforeToken + '{' + afterToken);
+        row("closing brace", "}", beforeToken + '}' + afterToken);
+        row("escape", "\\'e9", "t:" + QString::fromLatin1(before + "\xe9" + after));
+        row("symbol", "\\~", beforeToken + "s:~" + afterToken);
+    }
+}
+
+void RtfTokenizerTest::textAtEveryPlace()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, expected);
+    QCOMPARE(describe(input), expected);
+}
+
+// Body text in code page 936, decoded in the scan.
+void RtfTokenizerTest::decodedText_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("unicodeSkip");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("ASCII") << QByteArray("abc") << 1 << 100 << "u:abc";
+    QTest::newRow("escaped pair") << QByteArray(R"(\'d7\'d4x)") << 1 << 100 << "u:自x";
+    QTest::newRow("raw pair") << QByteArray("\xd7\xd4") << 1 << 100 << "u:自";
+    QTest::newRow("pair across line breaks") << QByteArray("\xd7\r\n\xd4") << 1 << 100 << "u:自";
+    QTest::newRow("pair across an escaped NUL") << QByteArray(R"(\'d7\'00\'d4)") << 1 << 100 << "u:自";
+    QTest::newRow("escape and raw byte") << QByteArray("\\'d7\xd4") << 1 << 100 << "u:自";
+    QTest::newRow("unicode and its fallback") << QByteArray(R"(\u33258?x)") << 1 << 100 << "u:自x";
+    QTest::newRow("fallback of two escapes") << QByteArray(R"(\u33258\'d7\'d4x)") << 2 << 100 << "u:自x";
+    QTest::newRow("no fallback") << QByteArray(R"(\u33258 ?)") << 0 << 100 << "u:自?";
+    QTest::newRow("fallback cut by a brace") << QByteArray(R"(\u33258{x})") << 1 << 100 << "u:自|{|u:x|}";
+    QTest::newRow("negative and clamped unicode")
+        << QByteArray(R"(\u-32768?\u-3?\u99999999999?)") << 1 << 100 << QStringLiteral("u:\u8000\uFFFD\uFFFD");
+    QTest::newRow("unicode 0 is no text") << QByteArray(R"(\u0 ?)") << 1 << 100 << "u:";
+    QTest::newRow("escaped line breaks") << QByteArray(R"(a\'0d\'0ab)") << 1 << 100 << "u:a\r\nb (breaks)";
+    QTest::newRow("line separator") << QByteArray(R"(\u8232?)") << 1 << 100 << QStringLiteral("u:\u2028 (breaks)");
+    QTest::newRow("symbols") << QByteArray(R"(\\\{\}\~\_\-a)") << 1 << 100 << QStringLiteral("u:\\{}\u00A0\u2011a");
+    QTest::newRow("stops at other words") << QByteArray(R"(ab\par c\uc2 d)") << 1 << 100 << "u:ab|w:par|u:c|w:uc2|u:d";
+    QTest::newRow("stops at other symbols") << QByteArray(R"(a\*b\
+c)") << 1 << 100 << "u:a|s:*|u:b|s:\n|u:c";
+    QTest::newRow("stops at binary data") << QByteArray(R"(a\bin1 xb)") << 1 << 100 << "u:a|b:x|u:b";
+    QTest::newRow("stops at braces") << QByteArray("a{b}") << 1 << 100 << "u:a|{|u:b|}";
+    QTest::newRow("a byte without its pair goes to the reader") << QByteArray("a\x80"
+                                                                              "b\xd7")
+                                                                << 1 << 100
+                                                                << QString::fromLatin1("u:a|t:\x80"
+                                                                                       "b\xd7");
+    QTest::newRow("a lead byte cut off") << QByteArray(R"(a\'d7)") << 1 << 100 << QString::fromLatin1("u:a|t:\xd7");
+    QTest::newRow("a broken escape goes to the reader") << QByteArray(R"(a\'zz)") << 1 << 100 << "u:a|t:zz";
+    QTest::newRow("surrogates go to the reader")
+        << QByteArray(R"(a\u-10179?\u-8704?)") << 1 << 100 << "u:a|w:u-10179|u:?|w:u-8704|u:?";
+    QTest::newRow("a paragraph end goes to the reader") << QByteArray(R"(\u8233?)") << 1 << 100 << "w:u8233|u:?";
+    QTest::newRow("escaped NUL alone") << QByteArray(R"(\'00{)") << 1 << 100 << "{";
+    QTest::newRow("a full buffer") << QByteArray("abcdefghij") << 1 << 4 << "u:abcd|u:efgh|u:ij";
+    QTest::newRow("a full buffer, long") << QByteArray(
+        40, 'a') << 1 << 17 << "u:" + QString(17, u'a') + "|u:" + QString(17, u'a') + "|u:" + QString(6, u'a');
+}
+
+void RtfTokenizerTest::decodedText()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, unicodeSkip);
+    QFETCH(int, room);
+    QFETCH(QString, expected);
+    std::vector<char16_t> out(static_cast<size_t>(room));
+    const RtfTokenizer::DecodedText text{out.data(), room, unicodeSkip};
+    const auto read = [&](const QByteArray &bytes) {
+        RtfTokenizer tokenizer(bytes);
+        tokenizer.decodeInto(&text);
+        return describe(tokenizer, out.data());
+    };
+    QCOMPARE(read(input), expected);
+    // Line breaks of the source are no tokens; nor are raw letters before
+    // the text, which decodes with them.
+    for (const int n : paddings) {
+        QCOMPARE(read(QByteArray(n, '\n') + input), expected);
+        if (room == 100 && expected.startsWith(QLatin1String("u:")))
+            QCOMPARE(read(QByteArray(n, 'x') + input), "u:" + QString(n, u'x') + expected.mid(2));
+    }
 }
 
 QTEST_APPLESS_MAIN(RtfTokenizerTest)
