@@ -85,7 +85,7 @@ void registerPair(SampleFiles &files, const char *name, Kind kind, qsizetype siz
 class NullSink final : public RtfSink
 {
 public:
-    void addText(QStringView text, const RtfTextFormat &, bool) override { benchmark::DoNotOptimize(text.data()); }
+    void addText(QStringView text, const RtfCharacterFormat &, bool) override { benchmark::DoNotOptimize(text.data()); }
     void endParagraph(Qt::Alignment) override { }
     void finish(Qt::Alignment) override { }
 };

@@ -1,7 +1,7 @@
 #include "Benchmarks.h"
 #include "SampleFiles.h"
 
-#include "document/SnippetFile.h"
+#include "document/FileReading.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -42,7 +42,7 @@ void memoryProbe(benchmark::State &state, SampleFiles &files, Kind kind, qsizety
                                                       benchmark::Counter::kIs1024);
         }
         state.counters["settle_ms"] = figures["settle_ms"];
-        state.counters["bound"] = benchmark::Counter(double(SnippetFile::memoryForLoad(qint64(figures["file"]))),
+        state.counters["bound"] = benchmark::Counter(double(FileRead::memoryForLoad(qint64(figures["file"]))),
                                                      benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     }
 }

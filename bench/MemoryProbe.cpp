@@ -13,7 +13,7 @@
 #include "ProcessMemory.h"
 
 #include "codeview/CodeView.h"
-#include "document/SnippetFile.h"
+#include "document/FileReading.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,7 +33,7 @@ qint64 mappedBefore = 0;
 // peak.
 void load(CodeView &view, const QString &path)
 {
-    SnippetFile file = loadSnippetFile(path);
+    FileRead file = readSnippetFile(path);
     if (file.failure)
         qFatal("%s", qPrintable(*file.failure));
     view.showSnippet(std::move(file.bytes));

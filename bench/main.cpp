@@ -5,7 +5,7 @@
 #include "SampleFiles.h"
 #include "SummaryReporter.h"
 
-#include "document/SnippetFile.h"
+#include "document/FileReading.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -16,7 +16,7 @@
 namespace {
 
 // A load's bound per byte; the share that any file takes comes on top.
-constexpr double MemoryPerByte = SnippetFile::MemoryPerByte;
+constexpr double MemoryPerByte = FileRead::MemoryPerByte;
 
 std::vector<SummaryReporter::Figure> figures()
 {

@@ -7,7 +7,7 @@
 #include "FuzzApplication.h"
 #include "ReferenceReader.h"
 #include "codeview/CodeView.h"
-#include "codeview/LayoutFormats.h"
+#include "codeview/FormattingLayout.h"
 #include "document/FormattedTextSink.h"
 #include "document/ParagraphBudget.h"
 #include "document/RichText.h"
@@ -27,7 +27,7 @@ namespace {
 // document's own.
 int countFonts(QTextDocument &document)
 {
-    const auto *layout = qobject_cast<const LayoutFormats *>(document.documentLayout());
+    const auto *layout = qobject_cast<const FormattingLayout *>(document.documentLayout());
     QSet<QString> fonts;
     const auto add = [&fonts](const QTextCharFormat &format) {
         fonts.insert(QStringLiteral("%1/%2/%3/%4")

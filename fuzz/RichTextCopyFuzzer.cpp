@@ -27,7 +27,7 @@ class CopiedText final : public RtfSink
 public:
     QString text;
 
-    void addText(QStringView piece, const RtfTextFormat &, bool) override
+    void addText(QStringView piece, const RtfCharacterFormat &, bool) override
     {
         for (const QChar c : piece)
             text += c == QChar::LineSeparator ? QChar(u'\n') : c == QChar::Nbsp ? QChar(u' ') : c;

@@ -1,7 +1,7 @@
 #include "app/SnippetLoading.h"
 
 #include "codeview/CodeView.h"
-#include "document/SnippetFile.h"
+#include "document/FileReading.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -41,7 +41,7 @@ private:
 Failure showSnippetFile(CodeView &view, const QString &path)
 {
     const BusyPointer busy(QFileInfo(path).size() >= busyPointerFrom);
-    SnippetFile file = loadSnippetFile(path);
+    FileRead file = readSnippetFile(path);
     if (file.replacesShown)
         view.showSnippet(std::move(file.bytes));
     return file.failure;

@@ -1,9 +1,9 @@
 #include "codeview/CodeView.h"
 
-#include "codeview/LayoutFormats.h"
+#include "codeview/FormattingLayout.h"
 
-#include "document/ParagraphLimits.h"
-#include "document/Snippet.h"
+#include "document/DocumentBuilding.h"
+#include "document/LongParagraphs.h"
 
 #include <QCoreApplication>
 #include <QContextMenuEvent>
@@ -42,7 +42,7 @@ CodeView::CodeView(Mode mode, QWidget *parent)
     if (mode == ReadOnly) {
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         auto *const document = new QTextDocument(this);
-        m_layoutFormats = new LayoutFormats(document);
+        m_layoutFormats = new FormattingLayout(document);
         document->setDocumentLayout(m_layoutFormats);
         setDocument(document);
     }
@@ -86,9 +86,9 @@ void CodeView::showSnippet(QByteArray bytes)
     edit.beginEditBlock();
     // Formats in an editable document move along with edits; a read-only
     // view spares its document their cost.
-    const TextFormats::Placement placement =
-            m_layoutFormats ? TextFormats::WithoutCharacterFormats : TextFormats::WithCharacterFormats;
-    LoadedSnippet snippet = buildSnippet(std::move(bytes), *document, placement);
+    const HeldFormats::Placement placement =
+        m_layoutFormats ? HeldFormats::WithoutCharacterFormats : HeldFormats::WithCharacterFormats;
+    BuiltDocument snippet = buildDocument(std::move(bytes), *document, placement);
     if (m_layoutFormats)
         m_layoutFormats->setFormats(std::move(snippet.formats), std::move(snippet.continuations));
     edit.endEditBlock();
@@ -170,7 +170,7 @@ QString CodeView::selectedCode() const
         switch (data[from]) {
         case QChar::ParagraphSeparator:
             block = block.next();
-            if (!ParagraphLimits::continues(block))
+            if (!LongParagraphs::continues(block))
                 data[to++] = u'\n';
             break;
         case QChar::LineSeparator:

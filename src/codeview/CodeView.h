@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QPlainTextEdit>
 
-class LayoutFormats;
+class FormattingLayout;
 class QMenu;
 
 // A view that shows one loaded data file, rich text or plain text. It
@@ -44,5 +44,5 @@ private:
 
     QMenu *m_popupMenu = nullptr;
     // Read-only views only; see showSnippet.
-    LayoutFormats *m_layoutFormats = nullptr;
+    FormattingLayout *m_layoutFormats = nullptr;
 };

@@ -10,7 +10,7 @@ namespace {
 
 // Only what the rich text sets, so that the rest comes from the document's
 // default font.
-QTextCharFormat toCharFormat(const RtfTextFormat &format)
+QTextCharFormat toCharFormat(const RtfCharacterFormat &format)
 {
     QTextCharFormat result;
     if (format.family)
@@ -36,15 +36,20 @@ QTextCharFormat toCharFormat(const RtfTextFormat &format)
     return result;
 }
 
-// What of a format names the font a layout asks for.
-RtfTextFormat fontOf(const RtfTextFormat &format)
+// Gives `format` what of `font` names the font a layout asks for.
+void takeFont(RtfCharacterFormat &format, const RtfCharacterFormat &font)
 {
-    RtfTextFormat font;
-    font.family = format.family;
-    font.fixedPitch = format.fixedPitch;
-    font.halfPoints = format.halfPoints;
-    font.bold = format.bold;
-    font.italic = format.italic;
+    format.family = font.family;
+    format.fixedPitch = font.fixedPitch;
+    format.halfPoints = font.halfPoints;
+    format.bold = font.bold;
+    format.italic = font.italic;
+}
+
+RtfCharacterFormat fontOf(const RtfCharacterFormat &format)
+{
+    RtfCharacterFormat font;
+    takeFont(font, format);
     return font;
 }
 
@@ -60,7 +65,7 @@ FormattedTextSink::FormattedTextSink(const QTextCursor &at)
     m_pending.reserve(PieceLength + 1);
 }
 
-void FormattedTextSink::addText(QStringView text, const RtfTextFormat &format, bool lineSeparators)
+void FormattedTextSink::addText(QStringView text, const RtfCharacterFormat &format, bool lineSeparators)
 {
     m_textLineSeparators |= lineSeparators;
     const int start = m_inserted + int(m_pending.size());
@@ -81,7 +86,7 @@ void FormattedTextSink::insertPending()
 }
 
 // -1 for plain text and for formats past the limit.
-int FormattedTextSink::formatIndex(const RtfTextFormat &format)
+int FormattedTextSink::formatIndex(const RtfCharacterFormat &format)
 {
     // A paragraph end parts runs of one format: the last one often comes
     // again.
@@ -92,7 +97,7 @@ int FormattedTextSink::formatIndex(const RtfTextFormat &format)
     return m_lastIndex;
 }
 
-int FormattedTextSink::lookUp(const RtfTextFormat &format)
+int FormattedTextSink::lookUp(const RtfCharacterFormat &format)
 {
     if (const auto found = m_indexes.find(format); found != m_indexes.end())
         return found->second;
@@ -103,9 +108,9 @@ int FormattedTextSink::lookUp(const RtfTextFormat &format)
     return index;
 }
 
-int FormattedTextSink::add(const RtfTextFormat &format)
+int FormattedTextSink::add(const RtfCharacterFormat &format)
 {
-    static const RtfTextFormat plain;
+    static const RtfCharacterFormat plain;
     if (format == plain)
         return -1;
     if (const auto found = m_indexes.find(format); found != m_indexes.end())
@@ -118,35 +123,31 @@ int FormattedTextSink::add(const RtfTextFormat &format)
 
 // Past MaxFonts, the font named before that is nearest: the same family
 // first, then the nearest size, then the same weight, then the same slant.
-RtfTextFormat FormattedTextSink::withKnownFont(const RtfTextFormat &format)
+RtfCharacterFormat FormattedTextSink::withKnownFont(const RtfCharacterFormat &format)
 {
-    const RtfTextFormat font = fontOf(format);
+    const RtfCharacterFormat font = fontOf(format);
     if (std::find(m_fonts.begin(), m_fonts.end(), font) != m_fonts.end())
         return format;
     if (m_fonts.size() < MaxFonts) {
         m_fonts.push_back(font);
         return format;
     }
-    const auto distance = [&font](const RtfTextFormat &known) {
+    const auto distance = [&font](const RtfCharacterFormat &known) {
         return quint64(known.family != font.family) << 40 | quint64(known.fixedPitch != font.fixedPitch) << 39
             | quint64(std::abs(qint64(known.halfPoints) - font.halfPoints)) << 2 | quint64(known.bold != font.bold) << 1
             | quint64(known.italic != font.italic);
     };
-    const RtfTextFormat &nearest =
-        *std::min_element(m_fonts.begin(), m_fonts.end(),
-                          [&](const RtfTextFormat &a, const RtfTextFormat &b) { return distance(a) < distance(b); });
-    RtfTextFormat result = format;
-    result.family = nearest.family;
-    result.fixedPitch = nearest.fixedPitch;
-    result.halfPoints = nearest.halfPoints;
-    result.bold = nearest.bold;
-    result.italic = nearest.italic;
+    const RtfCharacterFormat &nearest = *std::min_element(
+        m_fonts.begin(), m_fonts.end(),
+        [&](const RtfCharacterFormat &a, const RtfCharacterFormat &b) { return distance(a) < distance(b); });
+    RtfCharacterFormat result = format;
+    takeFont(result, nearest);
     return result;
 }
 
 // Cheap rather than thorough: a document has few formats, and a run rarely
 // goes by without a lookup.
-size_t FormattedTextSink::FormatHash::operator()(const RtfTextFormat &format) const
+size_t FormattedTextSink::FormatHash::operator()(const RtfCharacterFormat &format) const
 {
     size_t hash = std::hash<const QString *>()(format.family);
     hash = hash * 31 + size_t(format.halfPoints);
@@ -196,7 +197,7 @@ void FormattedTextSink::align(Qt::Alignment alignment)
         m_result.alignments.push_back({m_paragraph, alignment});
 }
 
-TextFormats FormattedTextSink::take()
+HeldFormats FormattedTextSink::take()
 {
     return std::exchange(m_result, {});
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "document/HeldFormats.h"
 #include "document/ParagraphBudget.h"
-#include "document/TextFormats.h"
+#include "rtf/RtfCharacterFormat.h"
 #include "rtf/RtfSink.h"
-#include "rtf/RtfTextFormat.h"
 
 #include <QString>
 #include <QTextCursor>
@@ -19,7 +19,7 @@ public:
     // costs a document memory for good, and hostile input may bring a new
     // one with every run: text in formats past this many is left plain.
     static constexpr size_t MaxFormats = 4096;
-    static_assert(MaxFormats <= TextFormats::Runs::MaxFormat + 1);
+    static_assert(MaxFormats <= FormatRuns::MaxFormat + 1);
     // The layout pays for a paragraph's runs times the fonts they name
     // (family, size, weight, slant), and past the toolkit's cache of fonts,
     // which held between 160 and 192 in trials, a paragraph of short runs
@@ -30,38 +30,38 @@ public:
     // The text goes in at `at`; the caller makes that one edit.
     explicit FormattedTextSink(const QTextCursor &at);
 
-    void addText(QStringView text, const RtfTextFormat &format, bool lineSeparators) override;
+    void addText(QStringView text, const RtfCharacterFormat &format, bool lineSeparators) override;
     void endParagraph(Qt::Alignment alignment) override;
     void finish(Qt::Alignment alignment) override;
 
-    TextFormats take();
+    HeldFormats take();
     // Whether the text held line separators of its own, beside those that
     // join lines into a shared paragraph.
     bool textLineSeparators() const { return m_textLineSeparators; }
 
 private:
     void insertPending();
-    int formatIndex(const RtfTextFormat &format);
-    int lookUp(const RtfTextFormat &format);
-    int add(const RtfTextFormat &format);
-    RtfTextFormat withKnownFont(const RtfTextFormat &format);
+    int formatIndex(const RtfCharacterFormat &format);
+    int lookUp(const RtfCharacterFormat &format);
+    int add(const RtfCharacterFormat &format);
+    RtfCharacterFormat withKnownFont(const RtfCharacterFormat &format);
     void align(Qt::Alignment alignment);
     void endLine(Qt::Alignment alignment);
 
     QTextCursor m_cursor; // where the text goes in the document
     QString m_pending;  // not in the document yet
     int m_inserted = 0; // characters put into the document
-    TextFormats m_result;
+    HeldFormats m_result;
     struct FormatHash
     {
-        size_t operator()(const RtfTextFormat &format) const;
+        size_t operator()(const RtfCharacterFormat &format) const;
     };
     // Keyed by family pointer too, which is read only while the reader
     // that owns it calls addText.
-    std::unordered_map<RtfTextFormat, int, FormatHash> m_indexes;
-    RtfTextFormat m_lastFormat; // plain,
+    std::unordered_map<RtfCharacterFormat, int, FormatHash> m_indexes;
+    RtfCharacterFormat m_lastFormat; // plain,
     int m_lastIndex = -1;       // which has none
-    std::vector<RtfTextFormat> m_fonts; // only their font's members set
+    std::vector<RtfCharacterFormat> m_fonts; // only their font's members set
     ParagraphBudget m_budget;
     bool m_textLineSeparators = false;
     int m_paragraph = 0; // of the document, which counts shared ones once

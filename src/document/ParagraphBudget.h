@@ -21,7 +21,7 @@ public:
     // The most blocks a file of `bytes` bytes gives a document, whatever
     // its shape: 1,025 + bytes / 256 (20 MB: 82,945). Past the paragraphs
     // of their own, each paragraph the budget starts holds 1,024 characters
-    // or more, and so does each part that ParagraphLimits splits a long one
+    // or more, and so does each part that LongParagraphs splits a long one
     // into, the only blocks that ask no budget; a byte gives at most two
     // characters (a symbol font's). Nothing else starts a block: a change
     // of alignment keeps to the paragraph it falls in, a table's cells part

@@ -22,7 +22,7 @@ bool RichText::isRichText(QByteArrayView bytes)
     return withoutByteOrderMark(bytes).startsWith("{\\rtf");
 }
 
-RichText::Read RichText::read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement)
+RichText::Read RichText::read(QByteArrayView bytes, const QTextCursor &at, HeldFormats::Placement placement)
 {
     const int start = at.position();
     FormattedTextSink sink(at);

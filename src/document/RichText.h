@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TextFormats.h"
+#include "document/HeldFormats.h"
 
 #include <QByteArrayView>
 
@@ -17,7 +17,7 @@ bool isRichText(QByteArrayView bytes);
 struct Read
 {
     // They leave unset what the rich text does not set.
-    TextFormats formats;
+    HeldFormats formats;
     // Whether the text held line separators of its own, beside those that
     // join lines into a shared paragraph.
     bool lineSeparators = false;
@@ -27,6 +27,6 @@ struct Read
 // paragraph alignments and, as `placement` says, the character formats,
 // which it gives. The caller makes it one edit and decides whether undo
 // records it. Malformed input is read as far as it soundly goes.
-Read read(QByteArrayView bytes, const QTextCursor &at, TextFormats::Placement placement);
+Read read(QByteArrayView bytes, const QTextCursor &at, HeldFormats::Placement placement);
 
 } // namespace RichText

@@ -11,7 +11,7 @@ namespace {
 
 // In the font the field names, at the size it names, over the format of
 // its result.
-std::optional<RtfFieldText> evaluateSymbol(const RtfFieldDisplay &symbol, RtfTextFormat format, int fontCodePage,
+std::optional<RtfFieldText> evaluateSymbol(const RtfFieldDisplay &symbol, RtfCharacterFormat format, int fontCodePage,
                                            RtfFontTable &fonts, const RtfCodePages &codePages)
 {
     int encoding = fontCodePage;
@@ -26,7 +26,7 @@ std::optional<RtfFieldText> evaluateSymbol(const RtfFieldDisplay &symbol, RtfTex
     }
     // Clamped before doubling: any int may come.
     if (symbol.points > 0)
-        format.halfPoints = std::min(symbol.points, RtfTextFormat::MaxHalfPoints / 2) * 2;
+        format.halfPoints = std::min(symbol.points, RtfCharacterFormat::MaxHalfPoints / 2) * 2;
 
     const char32_t code = symbol.code;
     // A symbol font's characters come as bytes or as private-use ones.
@@ -53,7 +53,7 @@ std::optional<RtfFieldText> evaluateSymbol(const RtfFieldDisplay &symbol, RtfTex
 
 } // namespace
 
-std::optional<RtfFieldText> RtfFieldText::evaluate(const QString &instruction, const RtfTextFormat &format,
+std::optional<RtfFieldText> RtfFieldText::evaluate(const QString &instruction, const RtfCharacterFormat &format,
                                                    int fontCodePage, RtfFontTable &fonts, const RtfCodePages &codePages)
 {
     const RtfFieldDisplay display = RtfFieldInstruction::display(instruction);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtf/RtfTextFormat.h"
+#include "rtf/RtfCharacterFormat.h"
 
 #include <QString>
 #include <optional>
@@ -14,10 +14,10 @@ class RtfFontTable;
 struct RtfFieldText
 {
     QString text;
-    RtfTextFormat format;
+    RtfCharacterFormat format;
 
     // Nothing where the field shows nothing. `fontCodePage` is of the
     // result's font; `fonts` keeps the name of the font a symbol names.
-    static std::optional<RtfFieldText> evaluate(const QString &instruction, const RtfTextFormat &format,
+    static std::optional<RtfFieldText> evaluate(const QString &instruction, const RtfCharacterFormat &format,
                                                 int fontCodePage, RtfFontTable &fonts, const RtfCodePages &codePages);
 };

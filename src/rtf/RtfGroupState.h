@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtf/RtfTextFormat.h"
+#include "rtf/RtfCharacterFormat.h"
 
 #include <qnamespace.h>
 #include <optional>
@@ -14,7 +14,7 @@ struct RtfGroupState
     // Of FieldInstruction: the open field, by its place among them, whose
     // instruction the text is.
     int field = -1;
-    RtfTextFormat format;
+    RtfCharacterFormat format;
     int font = -1;     // selected font number, -1 for none yet
     int codePage = 0;  // of the selected font's charset, 0 for the document's
     int unicodeSkip = 1;

@@ -387,7 +387,7 @@ void RtfReader::skipOverflowGroup()
 void RtfReader::applyToggle(Action action, bool on)
 {
     m_runs.formatChanged();
-    RtfTextFormat &format = state().format;
+    RtfCharacterFormat &format = state().format;
     switch (action) {
     case Action::Bold:
         format.bold = on;
@@ -422,7 +422,7 @@ void RtfReader::applyFlag(Action action)
         current.format.underline = false;
         break;
     case Action::Plain:
-        current.format = RtfTextFormat();
+        current.format = RtfCharacterFormat();
         current.hiddenText = false;
         current.deleted = false;
         current.font = -1;
@@ -486,7 +486,7 @@ void RtfReader::applyValue(Action action, int parameter)
     const bool colorTable = current.destination == Destination::ColorTable;
     switch (action) {
     case Action::FontSize:
-        current.format.halfPoints = std::clamp(parameter, 0, RtfTextFormat::MaxHalfPoints);
+        current.format.halfPoints = std::clamp(parameter, 0, RtfCharacterFormat::MaxHalfPoints);
         break;
     case Action::Font:
         if (fontTable)
@@ -657,7 +657,7 @@ void RtfReader::endField()
         showFieldText(shownText->text, shownText->format);
 }
 
-void RtfReader::showFieldText(QStringView text, const RtfTextFormat &format)
+void RtfReader::showFieldText(QStringView text, const RtfCharacterFormat &format)
 {
     dropHighSurrogate();
     const RtfGroupState &current = state();

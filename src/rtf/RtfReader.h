@@ -67,7 +67,7 @@ private:
     void endParagraph();
     // Fields whose result is empty may show their instruction's text.
     void endField();
-    void showFieldText(QStringView text, const RtfTextFormat &format);
+    void showFieldText(QStringView text, const RtfCharacterFormat &format);
     void finish();
     void selectFont(RtfGroupState &state, int number) const;
     void selectDefaultFont(RtfGroupState &state) const;
@@ -94,7 +94,7 @@ private:
         qsizetype resultFrom = -1; // shown() when its result began
         // Of the last group in it that closed, mostly its result: what a
         // text from its instruction is shown in.
-        RtfTextFormat format;
+        RtfCharacterFormat format;
         int codePage = 0;
     };
 

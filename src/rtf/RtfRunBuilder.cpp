@@ -13,7 +13,7 @@ RtfRunBuilder::RtfRunBuilder(RtfSink &sink)
 {
 }
 
-void RtfRunBuilder::beginRun(const RtfTextFormat &format)
+void RtfRunBuilder::beginRun(const RtfCharacterFormat &format)
 {
     if (std::exchange(m_formatTouched, false) && !m_run.empty() && !(format == m_runFormat))
         flush();
@@ -24,7 +24,7 @@ void RtfRunBuilder::beginRun(const RtfTextFormat &format)
 }
 
 // At most ChunkSize bytes, which the caller keeps to.
-void RtfRunBuilder::addAscii(QByteArrayView ascii, const RtfTextFormat &format)
+void RtfRunBuilder::addAscii(QByteArrayView ascii, const RtfCharacterFormat &format)
 {
     Q_ASSERT(ascii.size() <= ChunkSize);
     startRun(format);
@@ -40,7 +40,7 @@ void RtfRunBuilder::addAscii(QByteArrayView ascii, const RtfTextFormat &format)
     flushWhenFull();
 }
 
-void RtfRunBuilder::addCharacter(char16_t c, const RtfTextFormat &format)
+void RtfRunBuilder::addCharacter(char16_t c, const RtfCharacterFormat &format)
 {
     startRun(format);
     m_run.push(c);
@@ -50,7 +50,7 @@ void RtfRunBuilder::addCharacter(char16_t c, const RtfTextFormat &format)
 }
 
 // Longer text goes on in parts, which never part a surrogate pair.
-void RtfRunBuilder::addText(QStringView text, const RtfTextFormat &format)
+void RtfRunBuilder::addText(QStringView text, const RtfCharacterFormat &format)
 {
     startRun(format);
     while (!text.isEmpty()) {
@@ -78,7 +78,7 @@ void RtfRunBuilder::addText(QStringView text, const RtfTextFormat &format)
 }
 
 // At most ChunkSize units, which the caller keeps to.
-char16_t *RtfRunBuilder::extend(qsizetype count, const RtfTextFormat &format)
+char16_t *RtfRunBuilder::extend(qsizetype count, const RtfCharacterFormat &format)
 {
     Q_ASSERT(count <= ChunkSize);
     startRun(format);

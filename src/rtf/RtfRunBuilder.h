@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtf/RtfTextFormat.h"
+#include "rtf/RtfCharacterFormat.h"
 #include "rtf/UnitBuffer.h"
 
 #include <QByteArrayView>
@@ -29,13 +29,13 @@ public:
     void leaveDocument() { m_pastDocument = true; }
 
     // Each adds text in `format`: ASCII bytes, one character, or text.
-    void addAscii(QByteArrayView ascii, const RtfTextFormat &format);
-    void addCharacter(char16_t c, const RtfTextFormat &format);
-    void addText(QStringView text, const RtfTextFormat &format);
+    void addAscii(QByteArrayView ascii, const RtfCharacterFormat &format);
+    void addCharacter(char16_t c, const RtfCharacterFormat &format);
+    void addText(QStringView text, const RtfCharacterFormat &format);
     // Room for `count` units in `format`, for a decoder to write into; it
     // then keeps what it wrote, saying whether that may hold CR or LF. The
     // decoder writes no line separator: code page 936's pairs have none.
-    char16_t *extend(qsizetype count, const RtfTextFormat &format);
+    char16_t *extend(qsizetype count, const RtfCharacterFormat &format);
     void keep(qsizetype written, qsizetype extended, bool lineBreaks);
 
     // Units of text added so far, cell separators among them; counted as
@@ -48,14 +48,14 @@ public:
     void finish(Qt::Alignment alignment);
 
 private:
-    void startRun(const RtfTextFormat &format)
+    void startRun(const RtfCharacterFormat &format)
     {
         // Comparing formats for every character would cost more than the
         // rest.
         if (m_formatTouched || m_cellPending || m_run.empty())
             beginRun(format);
     }
-    void beginRun(const RtfTextFormat &format);
+    void beginRun(const RtfCharacterFormat &format);
     void flushWhenFull()
     {
         if (m_run.size() >= ChunkSize)
@@ -68,7 +68,7 @@ private:
     // Flushed once it holds ChunkSize units; twice that leaves room for any
     // one piece of text added before.
     UnitBuffer m_run;
-    RtfTextFormat m_runFormat;
+    RtfCharacterFormat m_runFormat;
     qsizetype m_flushed = 0;
     bool m_runMayBreak = false; // the run may hold characters breakLines replaces
     bool m_runSeparators = false; // the run may hold line separators as they are

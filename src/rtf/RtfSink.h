@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rtf/RtfTextFormat.h"
+#include "rtf/RtfCharacterFormat.h"
 
 #include <QStringView>
 #include <qnamespace.h>
@@ -14,7 +14,7 @@ public:
     // `text` holds no character that a document takes for a paragraph
     // break: paragraphs end only with endParagraph. It holds line
     // separators (U+2028) only where `lineSeparators` says it may.
-    virtual void addText(QStringView text, const RtfTextFormat &format, bool lineSeparators) = 0;
+    virtual void addText(QStringView text, const RtfCharacterFormat &format, bool lineSeparators) = 0;
 
     // Ends the current paragraph; an empty alignment means the default.
     virtual void endParagraph(Qt::Alignment alignment) = 0;

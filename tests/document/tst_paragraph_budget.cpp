@@ -1,5 +1,5 @@
+#include "document/DocumentBuilding.h"
 #include "document/RichText.h"
-#include "document/Snippet.h"
 
 #include <QSet>
 #include <QTest>
@@ -14,7 +14,7 @@ namespace {
 QList<int> paragraphLengths(const QByteArray &bytes, QTextDocument &document)
 {
     QTextCursor(&document).insertText(QStringLiteral(" "));
-    buildSnippet(bytes, document, TextFormats::WithoutCharacterFormats);
+    buildDocument(bytes, document, HeldFormats::WithoutCharacterFormats);
     QList<int> lengths;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         lengths << block.length() - 1;
@@ -22,7 +22,7 @@ QList<int> paragraphLengths(const QByteArray &bytes, QTextDocument &document)
 }
 
 // What the formats ask the layout for: family, size, weight and slant.
-int distinctFonts(const TextFormats &formats)
+int distinctFonts(const HeldFormats &formats)
 {
     QSet<QString> fonts;
     for (const QTextCharFormat &format : formats.formats)
@@ -179,7 +179,7 @@ void ParagraphBudgetTest::formatsPastTheBudgetArePlain()
     rtf += "}";
 
     QTextDocument document;
-    const RichText::Read read = RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    const RichText::Read read = RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
     QCOMPARE(read.formats.formats.size(), formats);
     QTextCursor last(&document);
     last.movePosition(QTextCursor::End);
@@ -204,7 +204,7 @@ void ParagraphBudgetTest::runsPastTheAppliedOnesArePlain()
     QTextCursor edit(&document);
     edit.beginEditBlock();
     RichText::read("{\\rtf1 " + QByteArray("{\\b a}b").repeated(runs) + "}", QTextCursor(&document),
-                   TextFormats::WithCharacterFormats);
+                   HeldFormats::WithCharacterFormats);
     edit.endEditBlock();
     QTextCursor at(&document);
     at.setPosition(2 * runs - 1); // after the last "a"
@@ -240,7 +240,7 @@ void ParagraphBudgetTest::fontsPastTheBudgetTakeTheNearest()
     rtf += "{\\b\\fs" + QByteArray::number(sizes) + " z}}";
 
     QTextDocument document;
-    const RichText::Read read = RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    const RichText::Read read = RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
     QCOMPARE(distinctFonts(read.formats), fonts);
     QTextCursor at(&document);
     at.setPosition(2 * sizes - 1);
@@ -273,7 +273,7 @@ void ParagraphBudgetTest::manyFontsInOneParagraph()
 {
     QFETCH(QByteArray, rtf);
     QTextDocument document;
-    const RichText::Read read = RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    const RichText::Read read = RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
     QVERIFY2(distinctFonts(read.formats) <= 64, qPrintable(QString::number(distinctFonts(read.formats))));
     QCOMPARE(document.toPlainText(), QString(16384, u'x'));
 }

@@ -167,7 +167,7 @@ void RichTextTest::characterFormat()
     QFETCH(QVariant, expected);
 
     QTextDocument document;
-    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
     const QTextCursor found = document.find(word, 0, QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
     QVERIFY2(!found.isNull(), qPrintable(document.toPlainText()));
     QCOMPARE(formatProperty(found.charFormat(), property), expected);
@@ -198,7 +198,7 @@ void RichTextTest::alignment()
     QFETCH(QList<int>, expected);
 
     QTextDocument document;
-    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
     QList<int> alignments;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         alignments << int(block.blockFormat().alignment());
@@ -229,14 +229,14 @@ void RichTextTest::alignmentKeepsToItsParagraph()
     QFETCH(int, aligned);
 
     QTextDocument document;
-    const RichText::Read read = RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    const RichText::Read read = RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
     QVERIFY(document.blockCount() < 1100);
     const QTextCursor b = document.find(QStringLiteral("b"));
     const QTextCursor c = document.find(QStringLiteral("c"));
     QVERIFY(b.block().position() < b.selectionStart());
     QCOMPARE(int(b.block().blockFormat().alignment()), before ? before : int(Qt::AlignLeft));
     QList<int> lines;
-    for (const TextFormats::LineAlignment &line : read.formats.lineAlignments) {
+    for (const HeldFormats::LineAlignment &line : read.formats.lineAlignments) {
         if (line.position == b.selectionStart() || line.position == c.selectionStart())
             lines << int(line.alignment);
     }
@@ -250,7 +250,7 @@ void RichTextTest::readsInAtTheCursor()
     document.setPlainText(QStringLiteral("one\ntwo"));
     QTextCursor end(&document);
     end.movePosition(QTextCursor::End);
-    RichText::read(R"({\rtf1\qc {\b bold}\par\pard after})", end, TextFormats::WithCharacterFormats);
+    RichText::read(R"({\rtf1\qc {\b bold}\par\pard after})", end, HeldFormats::WithCharacterFormats);
 
     QCOMPARE(document.toPlainText(), QStringLiteral("one\ntwobold\nafter"));
     QList<int> alignments;
@@ -286,7 +286,7 @@ void RichTextTest::newFormatOnEveryRun()
     rtf += "{\\b last}}";
 
     QTextDocument document;
-    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
     QCOMPARE(document.toPlainText(), expected + QStringLiteral("last"));
     QVERIFY(document.allFormats().size() < 4096 + 16);
     const QTextCharFormat last = document.find(QStringLiteral("%1,").arg(runs - 1)).charFormat();
@@ -306,7 +306,7 @@ void RichTextTest::runsPastTheBudgetArePlain()
     // As the views read, in one edit: the document lays out once.
     QTextCursor edit(&document);
     edit.beginEditBlock();
-    RichText::read(rtf, QTextCursor(&document), TextFormats::WithCharacterFormats);
+    RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
     edit.endEditBlock();
     QCOMPARE(document.toPlainText(), QStringLiteral("ab").repeated(runs));
     QTextCursor at(&document);

@@ -1,4 +1,4 @@
-#include "document/Snippet.h"
+#include "document/DocumentBuilding.h"
 
 #include <QTest>
 #include <QTextCursor>
@@ -43,7 +43,7 @@ void SnippetBytesTest::bytesGoBeforeTheEditEnds()
         ++changes;
         heldAtTheEnd = !watched.isDetached();
     });
-    buildSnippet(std::move(bytes), document, TextFormats::WithoutCharacterFormats);
+    buildDocument(std::move(bytes), document, HeldFormats::WithoutCharacterFormats);
     QCOMPARE(changes, 1);
     QVERIFY(!heldAtTheEnd);
 }

@@ -11,7 +11,7 @@
 
 #include "app/SnippetLoading.h"
 #include "codeview/CodeView.h"
-#include "document/SnippetFile.h"
+#include "document/FileReading.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
             failure = showSnippetFile(view, path);
         } else {
             bool checked = false;
-            SnippetFile file = loadSnippetFile(path, [&](qint64 bytes) {
+            FileRead file = readSnippetFile(path, [&](qint64 bytes) {
                 const Failure room = MemoryRoom::checkRoomFor(bytes);
                 if (!std::exchange(checked, true) && !QFile::resize(path, growTo))
                     std::abort();

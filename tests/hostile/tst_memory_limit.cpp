@@ -1,5 +1,5 @@
 #include "Fixture.h"
-#include "document/SnippetFile.h"
+#include "document/FileReading.h"
 
 #include <QDir>
 #include <QProcess>
@@ -183,7 +183,7 @@ void MemoryLimitTest::everyShapeLoadsWithinTheBound()
     QFETCH(QByteArray, content);
     QFETCH(qint64, characters);
     QVERIFY(Fixture::writeFile(QStringLiteral("big.nls"), content));
-    QCOMPARE(loadWithHeadroom(limit, SnippetFile::memoryForLoad(FileSize), {QStringLiteral("big.nls")}),
+    QCOMPARE(loadWithHeadroom(limit, FileRead::memoryForLoad(FileSize), {QStringLiteral("big.nls")}),
              QStringLiteral("loaded %1\n").arg(characters));
 }
 
@@ -203,9 +203,8 @@ void MemoryLimitTest::loadTooBigIsRefusedAndTheViewKept()
     QVERIFY(Fixture::writeFile(QStringLiteral("big.nls"), filled({}, "x", {})));
     QVERIFY(Fixture::writeFile(QStringLiteral("next.nls"), "next\r\n"));
     const QString outOfMemory = QString::fromLocal8Bit(std::strerror(ENOMEM));
-    QCOMPARE(loadWithHeadroom(limit, SnippetFile::memoryForLoad(FileSize) / 2,
-                              {QStringLiteral("small.nls"), QStringLiteral("big.nls"),
-                                             QStringLiteral("next.nls")}),
+    QCOMPARE(loadWithHeadroom(limit, FileRead::memoryForLoad(FileSize) / 2,
+                              {QStringLiteral("small.nls"), QStringLiteral("big.nls"), QStringLiteral("next.nls")}),
              QStringLiteral("loaded 5\nrefused %1, view kept\nloaded 5\n").arg(outOfMemory));
 }
 
@@ -214,7 +213,7 @@ void MemoryLimitTest::loadTooBigIsRefusedAndTheViewKept()
 void MemoryLimitTest::loadTooBigForTheCgroupIsRefused()
 {
     // Room for the program and a small file, not for the big one.
-    const qint64 limit = SnippetFile::memoryForLoad(FileSize) - qint64(64 << 20);
+    const qint64 limit = FileRead::memoryForLoad(FileSize) - qint64(64 << 20);
     const ChildCgroup cgroup(limit);
     if (!cgroup.isValid())
         QSKIP("No memory cgroup can be made below this one here.");
@@ -253,7 +252,7 @@ void MemoryLimitTest::fileGrownAfterTheCheck()
     QFETCH(QString, shown);
     QVERIFY(Fixture::writeFile(QStringLiteral("small.nls"), "kept\r\n"));
     QVERIFY(Fixture::writeFile(QStringLiteral("growing.nls"), QByteArray(1000000, 'x')));
-    QCOMPARE(loadWithHeadroom(limit, SnippetFile::memoryForLoad(2000000),
+    QCOMPARE(loadWithHeadroom(limit, FileRead::memoryForLoad(2000000),
                               {QStringLiteral("small.nls"), QStringLiteral("growing.nls")}, QString(), growTo),
              shown);
 }
@@ -263,7 +262,7 @@ void MemoryLimitTest::fileGrownAfterTheCheck()
 void MemoryLimitTest::fileGrownAfterTheCheckInACgroup()
 {
     // Room for the program and a small file, not for one of 201 MB.
-    const qint64 limit = SnippetFile::memoryForLoad(FileSize) - qint64(64 << 20);
+    const qint64 limit = FileRead::memoryForLoad(FileSize) - qint64(64 << 20);
     const ChildCgroup cgroup(limit);
     if (!cgroup.isValid())
         QSKIP("No memory cgroup can be made below this one here.");

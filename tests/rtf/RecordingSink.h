@@ -1,8 +1,8 @@
 #pragma once
 
+#include "rtf/RtfCharacterFormat.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfSink.h"
-#include "rtf/RtfTextFormat.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,7 @@ class RecordingSink final : public RtfSink
 public:
     QStringList entries;
 
-    void addText(QStringView text, const RtfTextFormat &format, bool lineSeparators) override
+    void addText(QStringView text, const RtfCharacterFormat &format, bool lineSeparators) override
     {
         const QString look = describe(format);
         if (look != look_) {
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    static QString describe(const RtfTextFormat &f)
+    static QString describe(const RtfCharacterFormat &f)
     {
         return QStringLiteral("[%1 %2 %3 %4%5%6%7 %8 %9] ")
                 .arg(f.family ? *f.family : QString())
@@ -62,7 +62,7 @@ class TextSink final : public RtfSink
 public:
     QString text;
 
-    void addText(QStringView piece, const RtfTextFormat &, bool lineSeparators) override
+    void addText(QStringView piece, const RtfCharacterFormat &, bool lineSeparators) override
     {
         text += piece;
         if (!lineSeparators && piece.contains(QChar::LineSeparator))

@@ -1,7 +1,8 @@
-#include "document/Snippet.h"
+#include "document/DocumentBuilding.h"
 
+#include "document/LineGrouping.h"
+#include "document/LongParagraphs.h"
 #include "document/ParagraphBudget.h"
-#include "document/ParagraphLimits.h"
 #include "document/RichText.h"
 #include "text/PlainText.h"
 
@@ -25,10 +26,10 @@ void removeStandIn(QTextCursor &edit)
 
 } // namespace
 
-LoadedSnippet buildSnippet(QByteArray bytes, QTextDocument &document, TextFormats::Placement placement)
+BuiltDocument buildDocument(QByteArray bytes, QTextDocument &document, HeldFormats::Placement placement)
 {
     Q_ASSERT(document.characterCount() == 2); // the stand-in and the paragraph end
-    LoadedSnippet snippet;
+    BuiltDocument snippet;
     QTextCursor edit(&document);
     edit.movePosition(QTextCursor::End);
     edit.beginEditBlock();
@@ -42,13 +43,13 @@ LoadedSnippet buildSnippet(QByteArray bytes, QTextDocument &document, TextFormat
         // is never held whole twice.
         ParagraphBudget budget;
         PlainText::decodeInPieces(bytes, PieceBytes, [&](QString piece) {
-            lineSeparators |= ParagraphLimits::groupLines(piece, budget);
+            lineSeparators |= LineGrouping::groupLines(piece, budget);
             edit.insertText(piece);
         });
     }
     bytes = QByteArray();
     removeStandIn(edit);
-    snippet.continuations = ParagraphLimits::splitLongParagraphs(document, lineSeparators);
+    snippet.continuations = LongParagraphs::split(document, lineSeparators);
     edit.endEditBlock();
     return snippet;
 }

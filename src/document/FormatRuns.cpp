@@ -1,34 +1,8 @@
-#include "document/TextFormats.h"
+#include "document/FormatRuns.h"
 
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
-#include <iterator>
 
-void TextFormats::applyTo(QTextDocument &document, int start, Placement placement) const
-{
-    QTextCursor cursor(&document);
-    const int firstParagraph = document.findBlock(start).blockNumber();
-    for (const Alignment &paragraph : alignments) {
-        QTextBlockFormat format;
-        format.setAlignment(paragraph.alignment);
-        QTextCursor(document.findBlockByNumber(firstParagraph + paragraph.paragraph)).setBlockFormat(format);
-    }
-    if (placement == WithoutCharacterFormats)
-        return;
-    size_t applied = 0;
-    for (auto run = runs.begin(); run != runs.finish() && applied < MaxAppliedRuns; ++run) {
-        if (run.format() < 0)
-            continue;
-        cursor.setPosition(start + run.start());
-        cursor.setPosition(start + run.end(), QTextCursor::KeepAnchor);
-        cursor.setCharFormat(formats.at(run.format()));
-        ++applied;
-    }
-}
-
-void TextFormats::Runs::add(int start, int length, int format)
+void FormatRuns::add(int start, int length, int format)
 {
     if (length <= 0)
         return;
@@ -45,7 +19,7 @@ void TextFormats::Runs::add(int start, int length, int format)
     m_end = start + length;
 }
 
-void TextFormats::Runs::push(int start, int format)
+void FormatRuns::push(int start, int format)
 {
     if (m_groups.empty() || m_runs.size() - m_groups.back().first >= GroupRuns
         || quint32(start - m_groups.back().start) > MaxOffset)
@@ -53,12 +27,12 @@ void TextFormats::Runs::push(int start, int format)
     m_runs.push_back(quint32(start - m_groups.back().start) << FormatBits | quint32(format + 1));
 }
 
-size_t TextFormats::Runs::groupEnd(size_t group) const
+size_t FormatRuns::groupEnd(size_t group) const
 {
     return group + 1 < m_groups.size() ? m_groups[group + 1].first : m_runs.size();
 }
 
-TextFormats::Runs::Iterator TextFormats::Runs::find(int position) const
+FormatRuns::Iterator FormatRuns::find(int position) const
 {
     if (position >= m_end)
         return finish();
@@ -80,14 +54,14 @@ TextFormats::Runs::Iterator TextFormats::Runs::find(int position) const
     return Iterator(this, low, g);
 }
 
-TextFormats::Runs::Iterator::Iterator(const Runs *runs, size_t index, size_t group)
+FormatRuns::Iterator::Iterator(const FormatRuns *runs, size_t index, size_t group)
     : m_runs(runs)
     , m_index(index)
     , m_group(group)
 {
 }
 
-int TextFormats::Runs::Iterator::end() const
+int FormatRuns::Iterator::end() const
 {
     if (m_index + 1 == m_runs->m_runs.size())
         return m_runs->m_end;
@@ -95,7 +69,7 @@ int TextFormats::Runs::Iterator::end() const
     return m_runs->startOf(next, next == m_runs->groupEnd(m_group) ? m_group + 1 : m_group);
 }
 
-TextFormats::Runs::Iterator &TextFormats::Runs::Iterator::operator++()
+FormatRuns::Iterator &FormatRuns::Iterator::operator++()
 {
     ++m_index;
     if (m_index == m_runs->groupEnd(m_group))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TextFormats.h"
+#include "document/HeldFormats.h"
 
 #include <QPlainTextDocumentLayout>
 #include <deque>
@@ -13,17 +13,17 @@
 // split, and a load costs nothing for the paragraphs never shown. An edit
 // would not move the formats along. Lines show their alignment too, which
 // the plain layout leaves out, also where they share a paragraph.
-class LayoutFormats : public QPlainTextDocumentLayout
+class FormattingLayout : public QPlainTextDocumentLayout
 {
     Q_OBJECT
 
 public:
-    explicit LayoutFormats(QTextDocument *document);
+    explicit FormattingLayout(QTextDocument *document);
 
     // The formats of the document's text as it was before the paragraph
     // breaks `continuations` were added: the positions of the paragraphs
     // that continue the one before, in order.
-    void setFormats(TextFormats &&formats, std::vector<int> continuations);
+    void setFormats(HeldFormats &&formats, std::vector<int> continuations);
     void clearFormats();
 
     // Gives the paragraph its formats if it has not got them yet.
@@ -37,8 +37,8 @@ private:
     int loadedPosition(const QTextBlock &block) const;
     void alignLines(const QTextBlock &block) const;
 
-    TextFormats::Runs m_runs;
-    std::deque<TextFormats::LineAlignment> m_lineAlignments;
+    FormatRuns m_runs;
+    std::deque<HeldFormats::LineAlignment> m_lineAlignments;
     QList<QTextCharFormat> m_formats;
     std::vector<int> m_continuations;
 };

@@ -1,4 +1,4 @@
-#include "codeview/LayoutFormats.h"
+#include "codeview/FormattingLayout.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,12 +14,12 @@ constexpr int Formatted = 1;
 
 } // namespace
 
-LayoutFormats::LayoutFormats(QTextDocument *document)
+FormattingLayout::FormattingLayout(QTextDocument *document)
     : QPlainTextDocumentLayout(document)
 {
 }
 
-void LayoutFormats::setFormats(TextFormats &&formats, std::vector<int> continuations)
+void FormattingLayout::setFormats(HeldFormats &&formats, std::vector<int> continuations)
 {
     m_runs = std::move(formats.runs);
     m_formats = std::move(formats.formats);
@@ -27,7 +27,7 @@ void LayoutFormats::setFormats(TextFormats &&formats, std::vector<int> continuat
     m_continuations = std::move(continuations);
 }
 
-void LayoutFormats::clearFormats()
+void FormattingLayout::clearFormats()
 {
     m_runs = {};
     m_formats = {};
@@ -35,7 +35,7 @@ void LayoutFormats::clearFormats()
     m_continuations = {};
 }
 
-void LayoutFormats::ensureFormats(const QTextBlock &block) const
+void FormattingLayout::ensureFormats(const QTextBlock &block) const
 {
     if (m_runs.empty() || block.userState() == Formatted)
         return;
@@ -57,7 +57,7 @@ void LayoutFormats::ensureFormats(const QTextBlock &block) const
 }
 
 // Each paragraph break added for length moves the text after it on by one.
-int LayoutFormats::loadedPosition(const QTextBlock &block) const
+int FormattingLayout::loadedPosition(const QTextBlock &block) const
 {
     const int position = block.position();
     const auto added =
@@ -65,7 +65,7 @@ int LayoutFormats::loadedPosition(const QTextBlock &block) const
     return position - int(added);
 }
 
-QRectF LayoutFormats::blockBoundingRect(const QTextBlock &block) const
+QRectF FormattingLayout::blockBoundingRect(const QTextBlock &block) const
 {
     ensureFormats(block);
     const QRectF rect = QPlainTextDocumentLayout::blockBoundingRect(block);
@@ -78,14 +78,14 @@ QRectF LayoutFormats::blockBoundingRect(const QTextBlock &block) const
 // painted and hit. Lines of a paragraph aligned in several ways are moved
 // one by one instead; the toolkit justifies only a whole paragraph, so
 // there justified lines show as left ones.
-void LayoutFormats::alignLines(const QTextBlock &block) const
+void FormattingLayout::alignLines(const QTextBlock &block) const
 {
     if (m_lineAlignments.empty())
         return;
     const int start = loadedPosition(block);
     const int end = start + block.length() - 1;
     auto change = std::upper_bound(m_lineAlignments.begin(), m_lineAlignments.end(), start,
-                                   [](int at, const TextFormats::LineAlignment &line) { return at < line.position; });
+                                   [](int at, const HeldFormats::LineAlignment &line) { return at < line.position; });
     Qt::Alignment alignment = change == m_lineAlignments.begin() ? Qt::Alignment() : std::prev(change)->alignment;
     QTextLayout *const layout = block.layout();
     QTextOption option = layout->textOption();

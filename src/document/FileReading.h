@@ -8,7 +8,7 @@
 #include <functional>
 
 // The bytes of a data file, read for a view to show.
-struct SnippetFile
+struct FileRead
 {
     // The most memory a load of a file of `bytes` takes at its peak,
     // whatever the file's shape, in address space as in memory used: a
@@ -31,5 +31,5 @@ struct SnippetFile
 // Opens the file, checks that there is room to load it, and reads it; a
 // file that grows meanwhile is checked again before more is read. The
 // check is MemoryRoom's; a test may look in between.
-SnippetFile loadSnippetFile(const QString &path,
-                            const std::function<Failure(qint64 bytes)> &checkRoomFor = MemoryRoom::checkRoomFor);
+FileRead readSnippetFile(const QString &path,
+                         const std::function<Failure(qint64 bytes)> &checkRoomFor = MemoryRoom::checkRoomFor);

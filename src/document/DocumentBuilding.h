@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/TextFormats.h"
+#include "document/HeldFormats.h"
 
 #include <QByteArray>
 #include <vector>
@@ -8,11 +8,11 @@
 class QTextDocument;
 
 // What a view holds besides its document's text to show a snippet.
-struct LoadedSnippet
+struct BuiltDocument
 {
     // The character formats where the placement left them out of the
     // document, for the view to show over the text.
-    TextFormats formats;
+    HeldFormats formats;
     // The positions of the paragraphs that continue the one before, parted
     // from it for length, in order.
     std::vector<int> continuations;
@@ -24,4 +24,4 @@ struct LoadedSnippet
 // before long paragraphs are split. One edit, so that a view catches up
 // once. The bytes go as soon as they are read, so that they are not held
 // beside the whole document.
-LoadedSnippet buildSnippet(QByteArray bytes, QTextDocument &document, TextFormats::Placement placement);
+BuiltDocument buildDocument(QByteArray bytes, QTextDocument &document, HeldFormats::Placement placement);

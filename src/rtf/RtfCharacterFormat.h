@@ -6,7 +6,7 @@ class QString;
 
 // Character formatting as the rich text sets it. Empty and zero members
 // mean "not set": the document's default applies.
-struct RtfTextFormat
+struct RtfCharacterFormat
 {
     // Word's largest font size, 1638 points.
     static constexpr int MaxHalfPoints = 3276;
@@ -25,5 +25,5 @@ struct RtfTextFormat
     quint32 foreground = 0;
     quint32 background = 0;
 
-    bool operator==(const RtfTextFormat &) const = default;
+    bool operator==(const RtfCharacterFormat &) const = default;
 };

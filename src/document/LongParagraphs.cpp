@@ -1,7 +1,4 @@
-#include "document/ParagraphLimits.h"
-
-#include "document/ParagraphBudget.h"
-#include "text/ParagraphEnds.h"
+#include "document/LongParagraphs.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -32,13 +29,13 @@ std::vector<Split> splitsOf(const QTextBlock &block)
     const int length = block.length() - 1;
     int start = 0;
     while (start < length) {
-        const int limit = std::min(start + ParagraphLimits::MaxLength, length);
+        const int limit = std::min(start + LongParagraphs::MaxLength, length);
         reader.setPosition(position + start);
         reader.setPosition(position + limit, QTextCursor::KeepAnchor);
         const QString window = reader.selectedText();
         // Too many lines: parted after the last one allowed.
         qsizetype separator = -1;
-        for (int lines = 0; lines < ParagraphLimits::MaxLines; ++lines) {
+        for (int lines = 0; lines < LongParagraphs::MaxLines; ++lines) {
             separator = window.indexOf(QChar::LineSeparator, separator + 1);
             if (separator < 0)
                 break;
@@ -52,7 +49,7 @@ std::vector<Split> splitsOf(const QTextBlock &block)
             break;
         // Only the second half is searched, so that each split costs its own
         // length at most.
-        const qsizetype half = ParagraphLimits::MaxLength / 2;
+        const qsizetype half = LongParagraphs::MaxLength / 2;
         separator = window.lastIndexOf(QChar::LineSeparator);
         if (separator >= half) {
             splits.push_back({start + int(separator), true});
@@ -76,35 +73,7 @@ std::vector<Split> splitsOf(const QTextBlock &block)
 
 } // namespace
 
-static_assert(ParagraphBudget::GroupLines <= ParagraphLimits::MaxLines);
-
-bool ParagraphLimits::groupLines(QString &text, ParagraphBudget &budget)
-{
-    // In place: what is written never passes what is read.
-    char16_t *const data = reinterpret_cast<char16_t *>(text.data());
-    const qsizetype size = text.size();
-    qsizetype out = 0;
-    qsizetype lineStart = 0;
-    unsigned separators = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        separators |= unsigned(data[i] == QChar::LineSeparator);
-        const qsizetype end = ParagraphEnds::lengthAt(data, i, size);
-        if (end == 0) {
-            data[out++] = data[i];
-            continue;
-        }
-        if (end == 2)
-            ++i;
-        budget.add(out - lineStart);
-        data[out++] = budget.startsParagraph() ? u'\n' : char16_t(QChar::LineSeparator);
-        lineStart = out;
-    }
-    budget.add(out - lineStart);
-    text.truncate(out);
-    return separators != 0;
-}
-
-std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document, bool textLineSeparators)
+std::vector<int> LongParagraphs::split(QTextDocument &document, bool textLineSeparators)
 {
     // Reading a paragraph to count its lines costs more than all else here.
     const int fitsBelow = textLineSeparators ? std::min(MaxLength, MaxLines) : MaxLength;
@@ -141,7 +110,7 @@ std::vector<int> ParagraphLimits::splitLongParagraphs(QTextDocument &document, b
     return continuations;
 }
 
-bool ParagraphLimits::continues(const QTextBlock &block)
+bool LongParagraphs::continues(const QTextBlock &block)
 {
     return block.blockFormat().boolProperty(ContinuesProperty);
 }
