@@ -37,6 +37,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Replaces the document's content, with no word to readers.
+    void fillDocument(QByteArray bytes);
     void takePendingResize();
     // Text to put on the clipboard, with the paragraphs that long lines
     // were shown in joined again.

@@ -432,8 +432,9 @@ void AccessibilityTest::overAtSpi()
     QTRY_VERIFY_WITH_TIMEOUT(!client.states(*box).contains(showing), 30000);
 }
 
-// A load reaches a reader as a change of the view's text that holds the new
-// content, and so does the next load, which replaces it.
+// A load reaches a reader as one change of the view's text, the start of
+// the old text giving way to the start of the new one, and the whole text
+// stays readable however long it is.
 void AccessibilityTest::loadsAreToldAsTextChanges()
 {
     if (!hasAccessibilityBus())
@@ -443,13 +444,32 @@ void AccessibilityTest::loadsAreToldAsTextChanges()
     TextChanges heard;
     QVERIFY(client.listenForTextChanges(&heard, SLOT(record(QDBusMessage))));
 
+    struct Load
+    {
+        int effect;
+        QByteArray bytes; // none: the catalogue's file
+        QString start;
+        int told;
+        int length;
+    };
+    const QList<Load> loads{
+        {1, {}, QString::fromUtf8(EffectCatalogue::entry(1).title) + "\nentry 1", 13, 13},
+        {2, "{\\rtf1\\ansi Rich \\b bold\\b0\\par second\\par}", "Rich bold\nsecond", 17, 17},
+        {3, QByteArray(4095, 'x'), QString(4095, u'x'), 4095, 4095},
+        {4, QByteArray(4096, 'y'), QString(4096, u'y'), 4096, 4096},
+        {5, QByteArray(4097, 'z'), QString(4096, u'z'), 4096, 4097},
+        // A character of two code units is told whole or not at all.
+        {6, "{\\rtf1 " + QByteArray(4095, 'w') + "\\u-10179?\\u-8704?}", QString(4095, u'w'), 4095, 4097},
+    };
     QTemporaryDir home;
     const QString before = QDir::currentPath();
     const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
     QVERIFY(QDir::setCurrent(home.path()));
     QVERIFY(Fixture::writeSnippets());
-    QVERIFY(Fixture::writeFile(QString::fromUtf8(EffectCatalogue::entry(4).snippetFile),
-                               "{\\rtf1\\ansi Rich \\b bold\\b0\\par second\\par}"));
+    for (const Load &load : loads) {
+        if (!load.bytes.isNull())
+            QVERIFY(Fixture::writeFile(QString::fromUtf8(EffectCatalogue::entry(load.effect).snippetFile), load.bytes));
+    }
     QProcess program;
     const auto stop = qScopeGuard([&] { stopProgram(program); });
     std::optional<AtSpiClient::Object> frame;
@@ -460,25 +480,35 @@ void AccessibilityTest::loadsAreToldAsTextChanges()
     const QStringList classicPage{"filler: Zendrilo", "filler: 经典特效", "layered pane: ", "filler: 经典特效"};
     const auto view = findPath(client, *frame, classicPage + QStringList{"text: 经典特效 代码"});
     QVERIFY(view);
-    const QList<std::pair<int, QString>> loads{
-        {1, QString::fromUtf8(EffectCatalogue::entry(1).title) + QChar::ParagraphSeparator + QStringLiteral("entry 1")},
-        {4, QStringLiteral("Rich bold") + QChar::ParagraphSeparator + QStringLiteral("second")},
-    };
-    for (const auto &[number, content] : loads) {
-        const auto button = findPath(client, *frame,
-                                     classicPage
-                                         + QStringList{QStringLiteral("push button: ")
-                                                       + QString::fromUtf8(EffectCatalogue::entry(number).caption)});
+    int told = 0;
+    for (const Load &load : loads) {
+        const auto button =
+            findPath(client, *frame,
+                     classicPage
+                         + QStringList{QStringLiteral("push button: ")
+                                       + QString::fromUtf8(EffectCatalogue::entry(load.effect).caption)});
         QVERIFY(button);
         heard.changes.clear();
         QVERIFY(client.doAction(*button, 0));
-        const auto told = [&] {
-            return std::any_of(heard.changes.cbegin(), heard.changes.cend(), [&](const TextChanges::Change &change) {
-                return change.path == view->path.path() && change.kind == QLatin1String("insert") && change.start == 0
-                    && change.text.startsWith(content);
-            });
+        const auto onView = [&] {
+            QStringList changes;
+            for (const TextChanges::Change &change : std::as_const(heard.changes)) {
+                if (change.path == view->path.path())
+                    changes << QStringLiteral("%1 %2 %3").arg(change.kind).arg(change.start).arg(change.length);
+            }
+            return changes;
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(told(), qPrintable(view->path.path() + u'\n' + heard.lines()), 30000);
+        QStringList expected;
+        if (told > 0)
+            expected << QStringLiteral("delete 0 %1").arg(told);
+        expected << QStringLiteral("insert 0 %1").arg(load.told);
+        QTRY_COMPARE_WITH_TIMEOUT(onView(), expected, 30000);
+        const TextChanges::Change &insert = heard.changes.constLast();
+        QVERIFY2(insert.text.startsWith(load.start), qPrintable(heard.lines()));
+        const QString text = client.text(*view);
+        QCOMPARE(text.size(), load.length);
+        QCOMPARE(insert.text, text.left(load.told));
+        told = load.told;
     }
 }
 
