@@ -20,7 +20,8 @@ public:
     explicit CodeView(Mode mode, QWidget *parent = nullptr);
 
     // Replaces the content with the snippet that the bytes of a data file
-    // make, shown from its top.
+    // make, shown from its top. Screen readers hear of it once, with the
+    // start of the old and of the new text.
     void showSnippet(QByteArray bytes);
 
     // The first line as displayed, wrapped at the view's width, without its
