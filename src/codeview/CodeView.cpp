@@ -5,11 +5,13 @@
 #include "document/DocumentBuilding.h"
 #include "document/LongParagraphs.h"
 
-#include <QCoreApplication>
+#include <QAccessible>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -19,6 +21,10 @@
 namespace {
 
 constexpr qsizetype firstLineBytes = 4096;
+
+// A reader is told at most this many characters of a load's text: more than
+// it would speak, and far below what one D-Bus message may hold.
+constexpr int noticeCharacters = 4096;
 
 // Cuts the text where its code page 936 form would pass the byte limit.
 QString limitedToBytes(const QString &text)
@@ -30,6 +36,18 @@ QString limitedToBytes(const QString &text)
             return text.left(i > 0 && text.at(i - 1).isHighSurrogate() ? i - 1 : i);
     }
     return text;
+}
+
+// The start of the text, as far as a reader is told of it, with paragraphs
+// ending as the reader reads them.
+QString noticedText(QTextDocument &document)
+{
+    QTextCursor start(&document);
+    start.setPosition(std::min(document.characterCount() - 1, noticeCharacters), QTextCursor::KeepAnchor);
+    QString text = start.selectedText();
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return text.replace(QChar::ParagraphSeparator, u'\n');
 }
 
 } // namespace
@@ -67,6 +85,27 @@ void CodeView::showSnippet(QByteArray bytes)
     // Handing the view a new document, or a new width, makes it visit every
     // paragraph; it takes its width while it holds little.
     takePendingResize();
+    QTextDocument *const document = this->document();
+    const QString removed = noticedText(*document);
+    {
+        // The editor would tell readers of each edit of the load with all
+        // the text it put in: a reader listening waits seconds for a big
+        // file, and one past a D-Bus message's size never reaches it. One
+        // notice of the text's start goes instead.
+        const QSignalBlocker quiet(document);
+        fillDocument(std::move(bytes));
+    }
+    // Those who watch the content still hear, once, that it changed.
+    emit document->contentsChanged();
+    QAccessibleTextUpdateEvent notice(this, 0, removed, noticedText(*document));
+    QAccessible::updateAccessibility(&notice);
+    // A scroll bar the text brought narrows the viewport of a hidden view
+    // only now.
+    takePendingResize();
+}
+
+void CodeView::fillDocument(QByteArray bytes)
+{
     // Undo records per insertion would cost more than the insertions.
     QTextDocument *const document = this->document();
     document->setUndoRedoEnabled(false);
@@ -93,9 +132,6 @@ void CodeView::showSnippet(QByteArray bytes)
         m_layoutFormats->setFormats(std::move(snippet.formats), std::move(snippet.continuations));
     edit.endEditBlock();
     document->setUndoRedoEnabled(true);
-    // A scroll bar the text brought narrows the viewport of a hidden view
-    // only now.
-    takePendingResize();
 }
 
 // A view on a tab never shown yet has not taken its width. The view sizes

@@ -20,7 +20,8 @@ public:
     explicit CodeView(Mode mode, QWidget *parent = nullptr);
 
     // Replaces the content with the snippet that the bytes of a data file
-    // make, shown from its top.
+    // make, shown from its top. Screen readers hear of it once, with the
+    // start of the old and of the new text.
     void showSnippet(QByteArray bytes);
 
     // The first line as displayed, wrapped at the view's width, without its
@@ -37,6 +38,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Replaces the document's content, with no word to readers.
+    void fillDocument(QByteArray bytes);
     void takePendingResize();
     // Text to put on the clipboard, with the paragraphs that long lines
     // were shown in joined again.

@@ -120,6 +120,23 @@ bool AtSpiClient::doAction(const Object &object, int index) const
     return reply.arguments().value(0).toBool();
 }
 
+QString AtSpiClient::text(const Object &object) const
+{
+    const QDBusMessage reply = call(object, QStringLiteral("org.a11y.atspi.Text"), QStringLiteral("GetText"), {0, -1});
+    return reply.arguments().value(0).toString();
+}
+
+bool AtSpiClient::listenForTextChanges(QObject *receiver, const char *slot)
+{
+    const Object registry{QStringLiteral("org.a11y.atspi.Registry"), QDBusObjectPath("/org/a11y/atspi/registry")};
+    const QDBusMessage reply = call(registry, QStringLiteral("org.a11y.atspi.Registry"),
+                                    QStringLiteral("RegisterEvent"), {QStringLiteral("object:text-changed")});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return false;
+    return m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                         QStringLiteral("TextChanged"), receiver, slot);
+}
+
 QDBusMessage AtSpiClient::call(const Object &object, const QString &interface, const QString &method,
                                const QVariantList &arguments) const
 {

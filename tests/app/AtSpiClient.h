@@ -34,6 +34,12 @@ public:
     // The key bindings of the object's actions, as "name:binding".
     QStringList actions(const Object &object) const;
     bool doAction(const Object &object, int index) const;
+    // The whole text of a text object, as its Text interface reads it.
+    QString text(const Object &object) const;
+    // Has the applications tell their texts' changes, as a reader asks them
+    // to, and hands each change to the receiver's slot as the signal's
+    // QDBusMessage.
+    bool listenForTextChanges(QObject *receiver, const char *slot);
 
 private:
     QDBusMessage call(const Object &object, const QString &interface, const QString &method,

@@ -1,4 +1,6 @@
 #include "AtSpiClient.h"
+#include "EffectFiles.h"
+#include "Fixture.h"
 #include "ProgramWindows.h"
 #include "TestMain.h"
 #include "app/AboutDialog.h"
@@ -7,6 +9,9 @@
 #include "catalogue/EffectCatalogue.h"
 
 #include <QAccessible>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,6 +65,75 @@ std::optional<AtSpiClient::Object> findPath(const AtSpiClient &client, AtSpiClie
     return at;
 }
 
+bool hasAccessibilityBus()
+{
+    return !AtSpiClient::busAddress().isEmpty() && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+// Starts the program on the session's display and accessibility bus, with
+// the folder for its settings and data files, and waits until it shows on
+// the bus.
+void startProgram(const AtSpiClient &client, QProcess &program, const QString &folder,
+                  std::optional<AtSpiClient::Object> &frame)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(ZENDRILO_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    std::optional<AtSpiClient::Object> application;
+    QTRY_VERIFY_WITH_TIMEOUT((application = client.application(program.processId())), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((frame = findPath(client, *application, {"frame: Zendrilo"})), 30000);
+}
+
+void stopProgram(QProcess &program)
+{
+    program.kill();
+    program.waitForFinished();
+}
+
+// The changes of texts a reader is told of.
+class TextChanges : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Change
+    {
+        QString path;
+        QString kind; // "insert" or "delete"
+        int start = 0;
+        int length = 0;
+        QString text;
+    };
+
+    QList<Change> changes;
+
+    // One line per change, for a failure's message.
+    QString lines() const
+    {
+        QStringList lines;
+        for (const Change &change : changes)
+            lines << QStringLiteral("%1 %2 %3 %4 \"%5\"")
+                         .arg(change.path, change.kind)
+                         .arg(change.start)
+                         .arg(change.length)
+                         .arg(change.text.left(40));
+        return lines.join(u'\n');
+    }
+
+public slots:
+    void record(const QDBusMessage &signal)
+    {
+        const QVariantList arguments = signal.arguments();
+        changes.append({signal.path(), arguments.value(0).toString(), arguments.value(1).toInt(),
+                        arguments.value(2).toInt(), arguments.value(3).value<QDBusVariant>().variant().toString()});
+    }
+};
+
 } // namespace
 
 class AccessibilityTest : public QObject
@@ -79,6 +153,7 @@ private slots:
     void menuBarAccessKeys();
     void focusShowsFromTheStart();
     void overAtSpi();
+    void loadsAreToldAsTextChanges();
 };
 
 void AccessibilityTest::cleanup()
@@ -255,29 +330,20 @@ void AccessibilityTest::focusShowsFromTheStart()
 // session the test runs in.
 void AccessibilityTest::overAtSpi()
 {
-    const QString address = AtSpiClient::busAddress();
-    if (address.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (!hasAccessibilityBus())
         QSKIP("needs a D-Bus session with an accessibility bus and an X display");
-    AtSpiClient client(address);
+    AtSpiClient client(AtSpiClient::busAddress());
     QVERIFY(client.isConnected());
 
     QTemporaryDir home;
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(home.path());
-    program.start(QStringLiteral(ZENDRILO_PROGRAM), {});
-    QVERIFY(program.waitForStarted());
-    const auto stop = qScopeGuard([&] {
-        program.kill();
-        program.waitForFinished();
-    });
-    std::optional<AtSpiClient::Object> application;
-    QTRY_VERIFY_WITH_TIMEOUT((application = client.application(program.processId())), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!client.children(*application).isEmpty(), 30000);
+    const auto stop = qScopeGuard([&] { stopProgram(program); });
+    std::optional<AtSpiClient::Object> frame;
+    startProgram(client, program, home.path(), frame);
+    if (QTest::currentTestFailed())
+        return;
+    const std::optional<AtSpiClient::Object> application = client.application(program.processId());
+    QVERIFY(application);
 
     // Every object tells what it is; the bevels and the status bar, which
     // is never written, are not read at all.
@@ -324,8 +390,6 @@ void AccessibilityTest::overAtSpi()
         "      popup menu: ",
         "        menu item: 关于..",
     };
-    const std::optional<AtSpiClient::Object> frame = findPath(client, *application, {"frame: Zendrilo"});
-    QVERIFY(frame);
     QCOMPARE(readTree(client, *frame), mainWindow);
     const QList<std::pair<QStringList, QString>> keys{
         {{"menu bar: ", "menu item: 文件"}, "Press:Alt+F"},
@@ -366,6 +430,86 @@ void AccessibilityTest::overAtSpi()
     QVERIFY(client.doAction(*close, 0));
     // Closed, it is kept for the next time, hidden.
     QTRY_VERIFY_WITH_TIMEOUT(!client.states(*box).contains(showing), 30000);
+}
+
+// A load reaches a reader as one change of the view's text, the start of
+// the old text giving way to the start of the new one, and the whole text
+// stays readable however long it is.
+void AccessibilityTest::loadsAreToldAsTextChanges()
+{
+    if (!hasAccessibilityBus())
+        QSKIP("needs a D-Bus session with an accessibility bus and an X display");
+    AtSpiClient client(AtSpiClient::busAddress());
+    QVERIFY(client.isConnected());
+    TextChanges heard;
+    QVERIFY(client.listenForTextChanges(&heard, SLOT(record(QDBusMessage))));
+
+    struct Load
+    {
+        int effect;
+        QByteArray bytes; // none: the catalogue's file
+        QString start;
+        int told;
+        int length;
+    };
+    const QList<Load> loads{
+        {1, {}, QString::fromUtf8(EffectCatalogue::entry(1).title) + "\nentry 1", 13, 13},
+        {2, "{\\rtf1\\ansi Rich \\b bold\\b0\\par second\\par}", "Rich bold\nsecond", 17, 17},
+        {3, QByteArray(4095, 'x'), QString(4095, u'x'), 4095, 4095},
+        {4, QByteArray(4096, 'y'), QString(4096, u'y'), 4096, 4096},
+        {5, QByteArray(4097, 'z'), QString(4096, u'z'), 4096, 4097},
+        // A character of two code units is told whole or not at all.
+        {6, "{\\rtf1 " + QByteArray(4095, 'w') + "\\u-10179?\\u-8704?}", QString(4095, u'w'), 4095, 4097},
+    };
+    QTemporaryDir home;
+    const QString before = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    QVERIFY(QDir::setCurrent(home.path()));
+    QVERIFY(Fixture::writeSnippets());
+    for (const Load &load : loads) {
+        if (!load.bytes.isNull())
+            QVERIFY(Fixture::writeFile(QString::fromUtf8(EffectCatalogue::entry(load.effect).snippetFile), load.bytes));
+    }
+    QProcess program;
+    const auto stop = qScopeGuard([&] { stopProgram(program); });
+    std::optional<AtSpiClient::Object> frame;
+    startProgram(client, program, home.path(), frame);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QStringList classicPage{"filler: Zendrilo", "filler: 经典特效", "layered pane: ", "filler: 经典特效"};
+    const auto view = findPath(client, *frame, classicPage + QStringList{"text: 经典特效 代码"});
+    QVERIFY(view);
+    int told = 0;
+    for (const Load &load : loads) {
+        const auto button =
+            findPath(client, *frame,
+                     classicPage
+                         + QStringList{QStringLiteral("push button: ")
+                                       + QString::fromUtf8(EffectCatalogue::entry(load.effect).caption)});
+        QVERIFY(button);
+        heard.changes.clear();
+        QVERIFY(client.doAction(*button, 0));
+        const auto onView = [&] {
+            QStringList changes;
+            for (const TextChanges::Change &change : std::as_const(heard.changes)) {
+                if (change.path == view->path.path())
+                    changes << QStringLiteral("%1 %2 %3").arg(change.kind).arg(change.start).arg(change.length);
+            }
+            return changes;
+        };
+        QStringList expected;
+        if (told > 0)
+            expected << QStringLiteral("delete 0 %1").arg(told);
+        expected << QStringLiteral("insert 0 %1").arg(load.told);
+        QTRY_COMPARE_WITH_TIMEOUT(onView(), expected, 30000);
+        const TextChanges::Change &insert = heard.changes.constLast();
+        QVERIFY2(insert.text.startsWith(load.start), qPrintable(heard.lines()));
+        const QString text = client.text(*view);
+        QCOMPARE(text.size(), load.length);
+        QCOMPARE(insert.text, text.left(load.told));
+        told = load.told;
+    }
 }
 
 ZENDRILO_TEST_MAIN(AccessibilityTest)
