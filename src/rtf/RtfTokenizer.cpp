@@ -1,5 +1,6 @@
 #include "rtf/RtfTokenizer.h"
 
+#include "rtf/RtfControlWords.h"
 #include "text/CodePage.h"
 
 #include <QChar>
@@ -90,6 +91,32 @@ const char *RtfTokenizer::skipUnitsFrom(const char *p, qsizetype units) const
     return p;
 }
 
+bool RtfTokenizer::readWordInText(RtfToken &token, const char *&p) const
+{
+    const char *const end = m_input.data() + m_input.size();
+    const char *const name = p + 1;
+    const qsizetype letters = std::min<qsizetype>(end - name, RtfControlWords::MaxPackedLength + 1);
+    std::uint64_t packed = 0;
+    qsizetype length = 0;
+    while (length < letters && RtfLexis::isLetter(name[length])) {
+        packed |= std::uint64_t(static_cast<unsigned char>(name[length])) << (8 * length);
+        ++length;
+    }
+    if (length > RtfControlWords::MaxPackedLength)
+        return false;
+    const RtfControlWord *const word = RtfControlWords::findInText(packed);
+    if (!word)
+        return false;
+    const char *after = name + length;
+    token.data = QByteArrayView(name, length);
+    token.hasParameter = RtfLexis::readNumber(after, end, token.parameter);
+    if (after < end && *after == ' ')
+        ++after;
+    token.word = word;
+    p = after;
+    return true;
+}
+
 bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
 {
     const char *const end = m_input.data() + m_input.size();
@@ -141,6 +168,14 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                 read = true;
                 continue;
             }
+#if ZENDRILO_FAST_SCAN
+            // Words that change the format come every few dozen characters;
+            // the plain twin leaves them to the reader's full dispatch.
+            if (RtfLexis::isLetter(symbol)) {
+                read |= readWordInText(token, p);
+                break;
+            }
+#endif
             char16_t unit = 0;
             bool standsForText = true;
             switch (symbol) {
