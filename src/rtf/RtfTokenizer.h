@@ -62,6 +62,7 @@ private:
     const char *readMixedText(const char *p, const char *end, char *&out);
     // The text decodeInto asks for, from `p` on; false where it read none.
     bool decodeText(RtfToken &token, const char *&p) const;
+    bool finishDecoded(RtfToken &token, qsizetype written, bool breaks, bool read) const;
     // The word at `p`, a backslash before letters, into `token` where the
     // reader applies it to scanned text (RtfControlWords::findInText), and
     // `p` after it; false, with `p` as it was, for any other word.
