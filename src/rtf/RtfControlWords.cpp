@@ -302,15 +302,15 @@ constexpr std::uint64_t packedOf(std::string_view name)
 
 // What the reader applies to body text without its full dispatch.
 constexpr std::array inTextNames = std::to_array<std::string_view>({
-    "b",  "cb", "cf", "emdash", "endash", "f",      "fs",  "i",  "line", "lquote", "par",
-    "pard", "plain", "qc", "qj", "ql", "qr", "rquote", "strike", "tab", "ul", "ulnone",
+    "b",    "cb",    "cf", "emdash", "endash", "f",  "fs",     "i",      "line", "lquote", "par",
+    "pard", "plain", "qc", "qj",     "ql",     "qr", "rquote", "strike", "tab",  "ul",     "ulnone",
 });
 
 // Each a known word, short enough to pack, that reads nothing after it.
 static_assert(std::all_of(inTextNames.begin(), inTextNames.end(), [](std::string_view name) {
     const auto entry = std::find_if(words.begin(), words.end(), [&](const Entry &e) { return e.name == name; });
     return name.size() <= size_t(RtfControlWords::MaxPackedLength) && entry != words.end()
-            && entry->word.kind != K::Destination && entry->word.action != A::Unicode;
+        && entry->word.kind != K::Destination && entry->word.action != A::Unicode;
 }));
 
 // A multiplier that puts each of them in a slot of its own: one multiply

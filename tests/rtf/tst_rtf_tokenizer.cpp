@@ -38,10 +38,10 @@ QString describe(RtfTokenizer &tokenizer, const char16_t *decoded = nullptr)
             // A word the scan took shows as the plain twin gives it, alone.
             if (token.units > 0 || !token.word)
                 tokens << QStringLiteral("u:") + QStringView(decoded, token.units).toString()
-                                + (token.lineBreaks ? QStringLiteral(" (breaks)") : QString());
+                        + (token.lineBreaks ? QStringLiteral(" (breaks)") : QString());
             if (token.word)
                 tokens << QStringLiteral("w:") + data
-                                + (token.hasParameter ? QString::number(token.parameter) : QString());
+                        + (token.hasParameter ? QString::number(token.parameter) : QString());
             break;
         case RtfToken::Kind::End:
             break;
