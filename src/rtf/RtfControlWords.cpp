@@ -292,7 +292,75 @@ constexpr std::array<short, TableSize> wordAt = [] {
     return table;
 }();
 
+constexpr std::uint64_t packedOf(std::string_view name)
+{
+    std::uint64_t packed = 0;
+    for (size_t i = 0; i < name.size(); ++i)
+        packed |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    return packed;
+}
+
+// What the reader applies to body text without its full dispatch.
+constexpr std::array inTextNames = std::to_array<std::string_view>({
+    "b",    "cb",    "cf", "emdash", "endash", "f",  "fs",     "i",      "line", "lquote", "par",
+    "pard", "plain", "qc", "qj",     "ql",     "qr", "rquote", "strike", "tab",  "ul",     "ulnone",
+});
+
+// Each a known word, short enough to pack, that reads nothing after it.
+static_assert(std::all_of(inTextNames.begin(), inTextNames.end(), [](std::string_view name) {
+    const auto entry = std::find_if(words.begin(), words.end(), [&](const Entry &e) { return e.name == name; });
+    return name.size() <= size_t(RtfControlWords::MaxPackedLength) && entry != words.end()
+        && entry->word.kind != K::Destination && entry->word.action != A::Unicode;
+}));
+
+// A multiplier that puts each of them in a slot of its own: one multiply
+// and one compare find a word, or none.
+constexpr int InTextShift = 58;
+constexpr size_t InTextSlots = size_t(1) << (64 - InTextShift);
+
+constexpr size_t inTextSlot(std::uint64_t packed, std::uint64_t multiplier)
+{
+    return size_t((packed * multiplier) >> InTextShift);
+}
+
+constexpr std::uint64_t inTextMultiplier = [] {
+    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 0x2545F4914F6CDD1Eu) {
+        std::array<bool, InTextSlots> taken{};
+        bool apart = true;
+        for (const std::string_view name : inTextNames) {
+            const size_t slot = inTextSlot(packedOf(name), multiplier);
+            apart = apart && !taken[slot];
+            taken[slot] = true;
+        }
+        if (apart)
+            return multiplier;
+    }
+}();
+
+struct InTextSlot
+{
+    std::uint64_t packed = 0;
+    const RtfControlWord *word = nullptr;
+};
+
+constexpr std::array<InTextSlot, InTextSlots> inTextWords = [] {
+    std::array<InTextSlot, InTextSlots> table{};
+    for (const std::string_view name : inTextNames) {
+        const auto entry = std::find_if(words.begin(), words.end(), [&](const Entry &e) { return e.name == name; });
+        InTextSlot &slot = table[inTextSlot(packedOf(name), inTextMultiplier)];
+        slot.packed = packedOf(name);
+        slot.word = &entry->word;
+    }
+    return table;
+}();
+
 } // namespace
+
+const RtfControlWord *RtfControlWords::findInText(std::uint64_t packedName)
+{
+    const InTextSlot &slot = inTextWords[inTextSlot(packedName, inTextMultiplier)];
+    return slot.packed == packedName ? slot.word : nullptr;
+}
 
 const RtfControlWord *RtfControlWords::find(QByteArrayView name)
 {

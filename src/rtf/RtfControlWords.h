@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <cstdint>
 
 // What a known control word is and what it does.
 struct RtfControlWord
@@ -77,4 +78,11 @@ class RtfControlWords
 public:
     // Null for a word it does not know.
     static const RtfControlWord *find(QByteArrayView name);
+
+    // A word's letters packed into one integer, the first in the lowest
+    // byte; longer words are none of those findInText knows.
+    static constexpr int MaxPackedLength = 8;
+    // The words body text meets most, that change only its character or
+    // paragraph format or stand for a character; null for any other.
+    static const RtfControlWord *findInText(std::uint64_t packedName);
 };

@@ -81,6 +81,8 @@ void RtfReader::readToken(const RtfToken &token)
     }
     if (token.kind == Kind::Units) {
         addScanned(token);
+        if (token.word)
+            applyWord(*token.word, token);
         return;
     }
 
@@ -261,25 +263,28 @@ void RtfReader::readControlWord(const RtfToken &token, bool starred)
             state().destination = Destination::Skipped;
         return;
     }
-    if (!word)
-        return;
+    if (word)
+        applyWord(*word, token);
+}
 
-    switch (word->kind) {
+void RtfReader::applyWord(const RtfControlWord &word, const RtfToken &token)
+{
+    switch (word.kind) {
     case RtfControlWord::Kind::Destination:
-        startDestination(word->action);
+        startDestination(word.action);
         break;
     case RtfControlWord::Kind::Symbol:
-        addCharacter(word->character);
+        addCharacter(word.character);
         break;
     case RtfControlWord::Kind::Toggle:
-        applyToggle(word->action, !token.hasParameter || token.parameter != 0);
+        applyToggle(word.action, !token.hasParameter || token.parameter != 0);
         break;
     case RtfControlWord::Kind::Flag:
-        applyFlag(word->action);
+        applyFlag(word.action);
         break;
     case RtfControlWord::Kind::Value:
         if (token.hasParameter)
-            applyValue(word->action, token.parameter);
+            applyValue(word.action, token.parameter);
         break;
     }
 }

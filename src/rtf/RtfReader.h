@@ -46,6 +46,7 @@ private:
     void openGroup();
     void closeGroup();
     void readControlWord(const RtfToken &token, bool starred);
+    void applyWord(const RtfControlWord &word, const RtfToken &token);
     void readControlSymbol(char symbol, bool groupStart);
     void startDestination(RtfControlWord::Action action);
     void skipOverflowGroup();

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+struct RtfControlWord;
+
 // One lexical piece of rich text. Views point into the tokenizer's input or
 // buffer and hold until the next call to the tokenizer.
 struct RtfToken
@@ -18,7 +20,10 @@ struct RtfToken
         Binary, // data: the raw bytes of \binN
         // Text the tokenizer decoded itself (RtfTokenizer::decodeInto):
         // `units` of them in the reader's buffer; lineBreaks when they may
-        // hold characters that break paragraphs or lines.
+        // hold characters that break paragraphs or lines; `word`, when set,
+        // a word that came after them (data: its letters, parameter when
+        // hasParameter), which changes only the format or stands for a
+        // character (RtfControlWords::findInText).
         Units,
     };
 
@@ -28,4 +33,5 @@ struct RtfToken
     bool hasParameter = false;
     qsizetype units = 0;
     bool lineBreaks = false;
+    const RtfControlWord *word = nullptr;
 };

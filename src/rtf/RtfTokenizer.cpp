@@ -1,5 +1,6 @@
 #include "rtf/RtfTokenizer.h"
 
+#include "rtf/RtfControlWords.h"
 #include "text/CodePage.h"
 
 #include <QChar>
@@ -90,11 +91,39 @@ const char *RtfTokenizer::skipUnitsFrom(const char *p, qsizetype units) const
     return p;
 }
 
+bool RtfTokenizer::readWordInText(RtfToken &token, const char *&p) const
+{
+    const char *const end = m_input.data() + m_input.size();
+    const char *const name = p + 1;
+    const qsizetype letters = std::min<qsizetype>(end - name, RtfControlWords::MaxPackedLength + 1);
+    std::uint64_t packed = 0;
+    qsizetype length = 0;
+    // One letter more than packs tells a longer word.
+    while (length < letters && RtfLexis::isLetter(name[length])) {
+        if (length == RtfControlWords::MaxPackedLength)
+            return false;
+        packed |= std::uint64_t(static_cast<unsigned char>(name[length])) << (8 * length);
+        ++length;
+    }
+    const RtfControlWord *const word = RtfControlWords::findInText(packed);
+    if (!word)
+        return false;
+    const char *after = name + length;
+    token.data = QByteArrayView(name, length);
+    token.hasParameter = RtfLexis::readNumber(after, end, token.parameter);
+    if (after < end && *after == ' ')
+        ++after;
+    token.word = word;
+    p = after;
+    return true;
+}
+
 bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
 {
     const char *const end = m_input.data() + m_input.size();
     char16_t *const out = m_decoded->out;
     const qsizetype room = m_decoded->room;
+    const int unicodeSkip = m_decoded->unicodeSkip;
     qsizetype written = 0;
     bool breaks = false;
     bool read = false; // a token's worth, which a reader counts as one
@@ -108,15 +137,30 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
             read = true;
             continue;
         }
-        if (c == '\r' || c == '\n' || c == '\0') {
-            ++p;
-            continue;
-        }
-        if (c == '{' || c == '}' || end - p < 2)
-            break;
-        if (c == '\\' && p[1] != '\'') {
+        // Backslashes first: nearly every byte that ends ASCII is one.
+        if (c == '\\') {
+            if (end - p < 2)
+                break;
             const char symbol = p[1];
-            if (symbol == 'u' && end - p > 2 && !RtfLexis::isLetter(p[2])) {
+            if (symbol == '\'') {
+                // Most Chinese comes as two escapes, \'hh\'hh.
+                if (end - p >= 8 && p[4] == '\\' && p[5] == '\'') {
+                    const std::uint16_t digits[4] = {ByteClass::of(p[2]), ByteClass::of(p[3]), ByteClass::of(p[6]),
+                                                     ByteClass::of(p[7])};
+                    if (digits[0] & digits[1] & digits[2] & digits[3] & ByteClass::Hex) {
+                        const int lead = (digits[0] & ByteClass::HexValue) << 4 | (digits[1] & ByteClass::HexValue);
+                        const int trail = (digits[2] & ByteClass::HexValue) << 4 | (digits[3] & ByteClass::HexValue);
+                        const char16_t pair =
+                            lead >= 0x80 && trail > 0 ? CodePage::gbkPair(uchar(lead), uchar(trail)) : 0;
+                        if (pair != 0) {
+                            out[written++] = pair;
+                            p += 8;
+                            read = true;
+                            continue;
+                        }
+                    }
+                }
+            } else if (symbol == 'u' && end - p > 2 && !RtfLexis::isLetter(p[2])) {
                 // \uN, a signed 16-bit unit, as the reader's own path reads it.
                 const char *after = p + 2;
                 int value = 0;
@@ -134,52 +178,51 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                     breaks |= breaksLine(unit);
                 }
                 // Mostly one byte of text.
-                if (m_decoded->unicodeSkip == 1 && after < end && !ByteClass::is(*after, ByteClass::TextEnd))
+                if (unicodeSkip == 1 && after < end && !ByteClass::is(*after, ByteClass::TextEnd))
                     p = after + 1;
                 else
-                    p = skipUnitsFrom(after, m_decoded->unicodeSkip);
+                    p = skipUnitsFrom(after, unicodeSkip);
+                read = true;
+                continue;
+            } else {
+#if ZENDRILO_FAST_SCAN
+                // Words that change the format come every few dozen
+                // characters; the plain twin leaves them to the reader's
+                // full dispatch.
+                if (RtfLexis::isLetter(symbol)) {
+                    read |= readWordInText(token, p);
+                    break;
+                }
+#endif
+                char16_t unit = 0;
+                switch (symbol) {
+                case '\\':
+                case '{':
+                case '}':
+                    unit = char16_t(symbol);
+                    break;
+                case '~':
+                    unit = u'\u00A0';
+                    break;
+                case '_':
+                    unit = u'\u2011';
+                    break;
+                case '-': // an optional hyphen: the layout breaks lines
+                    break;
+                default:
+                    return finishDecoded(token, written, breaks, read);
+                }
+                if (unit != 0)
+                    out[written++] = unit;
+                p += 2;
                 read = true;
                 continue;
             }
-            char16_t unit = 0;
-            bool standsForText = true;
-            switch (symbol) {
-            case '\\':
-            case '{':
-            case '}':
-                unit = char16_t(symbol);
-                break;
-            case '~':
-                unit = u'\u00A0';
-                break;
-            case '_':
-                unit = u'\u2011';
-                break;
-            case '-': // an optional hyphen: the layout breaks lines
-                break;
-            default:
-                standsForText = false;
-                break;
-            }
-            if (!standsForText)
-                break;
-            if (unit != 0)
-                out[written++] = unit;
-            p += 2;
-            read = true;
+        } else if (c == '\r' || c == '\n' || c == '\0') {
+            ++p;
             continue;
-        }
-        // Most Chinese comes as two escapes, \'hh\'hh.
-        if (c == '\\' && end - p >= 8 && p[4] == '\\' && p[5] == '\'') {
-            const int lead = RtfLexis::escapedByte(p, end);
-            const int trail = RtfLexis::escapedByte(p + 4, end);
-            const char16_t pair = lead >= 0x80 && trail > 0 ? CodePage::gbkPair(uchar(lead), uchar(trail)) : 0;
-            if (pair != 0) {
-                out[written++] = pair;
-                p += 8;
-                read = true;
-                continue;
-            }
+        } else if (c == '{' || c == '}') {
+            break;
         }
         // A byte of text, raw or escaped, and the pair it may start.
         const char *after = p;
@@ -199,9 +242,14 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
         p = after;
         read = true;
     }
+    return finishDecoded(token, written, breaks, read);
+}
+
+bool RtfTokenizer::finishDecoded(RtfToken &token, qsizetype written, bool breaks, bool read) const
+{
     if (!read)
         return false;
-    Q_ASSERT(std::find(out, out + written, u'\0') == out + written);
+    Q_ASSERT(std::find(m_decoded->out, m_decoded->out + written, u'\0') == m_decoded->out + written);
     token.kind = RtfToken::Kind::Units;
     token.units = written;
     token.lineBreaks = breaks;

@@ -42,6 +42,8 @@ public:
         qsizetype room = 0;
         int unicodeSkip = 1;
     };
+    // A word that changes only the format or stands for a character ends
+    // the token with it, in its `word` (RtfToken::Kind::Units).
     void decodeInto(const DecodedText *text) { m_decoded = text; }
 
     // Passes over what follows \uN for readers without it: `units` text
@@ -60,6 +62,11 @@ private:
     const char *readMixedText(const char *p, const char *end, char *&out);
     // The text decodeInto asks for, from `p` on; false where it read none.
     bool decodeText(RtfToken &token, const char *&p) const;
+    bool finishDecoded(RtfToken &token, qsizetype written, bool breaks, bool read) const;
+    // The word at `p`, a backslash before letters, into `token` where the
+    // reader applies it to scanned text (RtfControlWords::findInText), and
+    // `p` after it; false, with `p` as it was, for any other word.
+    bool readWordInText(RtfToken &token, const char *&p) const;
     const char *skipUnitsFrom(const char *p, qsizetype units) const;
 
     QByteArrayView m_input;

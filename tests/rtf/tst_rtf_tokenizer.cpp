@@ -35,8 +35,13 @@ QString describe(RtfTokenizer &tokenizer, const char16_t *decoded = nullptr)
             tokens << QStringLiteral("b:") + data;
             break;
         case RtfToken::Kind::Units:
-            tokens << QStringLiteral("u:") + QStringView(decoded, token.units).toString()
-                    + (token.lineBreaks ? QStringLiteral(" (breaks)") : QString());
+            // A word the scan took shows as the plain twin gives it, alone.
+            if (token.units > 0 || !token.word)
+                tokens << QStringLiteral("u:") + QStringView(decoded, token.units).toString()
+                        + (token.lineBreaks ? QStringLiteral(" (breaks)") : QString());
+            if (token.word)
+                tokens << QStringLiteral("w:") + data
+                        + (token.hasParameter ? QString::number(token.parameter) : QString());
             break;
         case RtfToken::Kind::End:
             break;
@@ -275,6 +280,11 @@ void RtfTokenizerTest::decodedText_data()
     QTest::newRow("line separator") << QByteArray(R"(\u8232?)") << 1 << 100 << QStringLiteral("u:\u2028 (breaks)");
     QTest::newRow("symbols") << QByteArray(R"(\\\{\}\~\_\-a)") << 1 << 100 << QStringLiteral("u:\\{}\u00A0\u2011a");
     QTest::newRow("stops at other words") << QByteArray(R"(ab\par c\uc2 d)") << 1 << 100 << "u:ab|w:par|u:c|w:uc2|u:d";
+    QTest::newRow("format words") << QByteArray(R"(a\b b\i0 c\fs24  d\cf-2\ulnone\plain e\f1)") << 1 << 100
+                                  << "u:a|w:b|u:b|w:i0|u:c|w:fs24|u: d|w:cf-2|w:ulnone|w:plain|u:e|w:f1";
+    QTest::newRow("words that start as format words")
+        << QByteArray(R"(a\bold b\fsx c\ulnonex d\ulnoneabc e\pardx f\b)") << 1 << 100
+        << "u:a|w:bold|u:b|w:fsx|u:c|w:ulnonex|u:d|w:ulnoneabc|u:e|w:pardx|u:f|w:b";
     QTest::newRow("stops at other symbols") << QByteArray(R"(a\*b\
 c)") << 1 << 100 << "u:a|s:*|u:b|s:\n|u:c";
     QTest::newRow("stops at binary data") << QByteArray(R"(a\bin1 xb)") << 1 << 100 << "u:a|b:x|u:b";
