@@ -1,4 +1,5 @@
 #include "text/CodePage.h"
+#include "text/MacJapanese.h"
 #include "text/SymbolEncoding.h"
 
 #include <algorithm>
@@ -134,6 +135,10 @@ const ApplePage *applePage(int codePage)
 
 char16_t appleCharacter(const ApplePage &page, quint16 code)
 {
+    if (page.codePage == 10001 && code > 0xFF) {
+        if (const char16_t own = MacJapanese::pairCharacter(code))
+            return own;
+    }
     for (const AppleCharacter &own : page.characters) {
         if (own.code == code)
             return own.character;
