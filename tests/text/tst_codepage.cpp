@@ -175,8 +175,7 @@ void CodePageTest::otherCodePages_data()
                       "\x87\x93\x87\xe5\x87\xe8\x87\xfa\x88\x40\x88\x6d\x88\x6e")
         << "㎜ℓ㎇♠⇩㈰㈵㈸\uFFFD㊤㍾㍻㍿∮ヺ\uFFFD";
     QTest::newRow("Mac Japanese vertical forms")
-        << 10001 << QByteArray("\xeb\x51\xeb\x5c\xeb\x64\xeb\x69\xeb\x7a\xed\x97\xee\xfc")
-        << "︳︱︰︵︼\uFFFD\uFFFD";
+        << 10001 << QByteArray("\xeb\x51\xeb\x5c\xeb\x64\xeb\x69\xeb\x7a\xed\x97\xee\xfc") << "︳︱︰︵︼\uFFFD\uFFFD";
     QTest::newRow("Mac Japanese user-defined rows")
         << 10001 << QByteArray("\xf0\x40\xf9\xfc\xfa\x40\xfa\x7e\xfa\x80\xfc\xfc")
         << "\uE000\uE757\uE758\uE796\uE797\uE98B";
