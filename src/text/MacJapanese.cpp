@@ -154,8 +154,8 @@ constexpr auto runs = std::to_array<Run>({
 });
 
 // The rows where Apple's table replaces Windows 932's: its symbols (Windows
-// has NEC's there), its vertical forms and two rows it leaves empty (where
-// Windows has IBM's ideographs).
+// has NEC's in row 0x87 and none in the others), its vertical forms, and
+// what it leaves empty after them (where Windows has IBM's ideographs).
 bool isAppleRow(unsigned char lead)
 {
     return (lead >= 0x85 && lead <= 0x88) || (lead >= 0xEB && lead <= 0xEF);
