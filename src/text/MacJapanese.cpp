@@ -1,16 +1,17 @@
 #include "text/MacJapanese.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace {
 
-// Runs of pairs in one row whose characters follow each other, from the
-// codes that Apple's JAPANESE.TXT maps to one character each. The codes it
-// maps to a base character plus its transcoding hints (U+F860 to U+F87F),
-// which only steer a round trip back to Mac Japanese, are not here yet and
-// read as U+FFFD, as the codes it leaves empty do; they should read as the
-// base characters alone. Vertical forms are Unicode's presentation forms
-// where Apple names one.
+// From Apple's JAPANESE.TXT. Apple maps many codes to base characters plus
+// its transcoding hints (U+F860 to U+F87F), which only steer a round trip
+// back to Mac Japanese and which no font draws; here such a code reads as
+// its base characters alone, so that text copies as readable Unicode.
+//
+// Runs of pairs in one row whose characters follow each other.
 struct Run
 {
     quint16 first;
@@ -35,11 +36,13 @@ constexpr auto runs = std::to_array<Run>({
     {0x8642, 0x8642, u'\u339D'},
     {0x8643, 0x8643, u'\u33A0'},
     {0x8644, 0x8644, u'\u33A4'},
+    {0x8645, 0x8645, u'\uFF4D'},
     {0x8646, 0x8646, u'\u33A1'},
     {0x8647, 0x8647, u'\u33A5'},
     {0x8648, 0x8648, u'\u339E'},
     {0x8649, 0x8649, u'\u33A2'},
     {0x864A, 0x864A, u'\u338E'},
+    {0x864B, 0x864B, u'\uFF47'},
     {0x864C, 0x864C, u'\u338F'},
     {0x864D, 0x864D, u'\u33C4'},
     {0x864E, 0x864F, u'\u3396'},
@@ -74,6 +77,9 @@ constexpr auto runs = std::to_array<Run>({
     {0x86CF, 0x86CF, u'\u21E8'},
     {0x86D0, 0x86D1, u'\u21E6'},
     {0x86D2, 0x86D2, u'\u21E9'},
+    {0x86D3, 0x86D3, u'\u21E8'},
+    {0x86D4, 0x86D5, u'\u21E6'},
+    {0x86D6, 0x86D6, u'\u21E9'},
     // Parenthesised and circled ideographs, squared katakana words, era
     // names.
     {0x8740, 0x8740, u'\u3230'},
@@ -140,17 +146,77 @@ constexpr auto runs = std::to_array<Run>({
     {0x8855, 0x8855, u'\u301F'},
     {0x8868, 0x8868, u'\u3094'},
     {0x886A, 0x886D, u'\u30F7'},
-    // Vertical forms that Unicode has as presentation forms.
+    // Vertical forms: Unicode's presentation forms where Apple names one,
+    // else the base character.
+    {0xEB41, 0xEB42, u'\u3001'},
+    {0xEB50, 0xEB50, u'\uFFE3'},
     {0xEB51, 0xEB51, u'\uFE33'},
+    {0xEB5B, 0xEB5B, u'\u30FC'},
     {0xEB5C, 0xEB5C, u'\uFE31'},
+    {0xEB5D, 0xEB5D, u'\u2010'},
+    {0xEB60, 0xEB60, u'\u301C'},
+    {0xEB61, 0xEB61, u'\u2016'},
+    {0xEB62, 0xEB62, u'\uFF5C'},
+    {0xEB63, 0xEB63, u'\u2026'},
     {0xEB64, 0xEB64, u'\uFE30'},
     {0xEB69, 0xEB6A, u'\uFE35'},
     {0xEB6B, 0xEB6C, u'\uFE39'},
+    {0xEB6D, 0xEB6D, u'\uFF3B'},
+    {0xEB6E, 0xEB6E, u'\uFF3D'},
     {0xEB6F, 0xEB70, u'\uFE37'},
     {0xEB71, 0xEB72, u'\uFE3F'},
     {0xEB73, 0xEB74, u'\uFE3D'},
     {0xEB75, 0xEB78, u'\uFE41'},
     {0xEB79, 0xEB7A, u'\uFE3B'},
+    {0xEB81, 0xEB81, u'\uFF1D'},
+    // Small kana, which vertical text sets apart.
+    {0xEC9F, 0xEC9F, u'\u3041'},
+    {0xECA1, 0xECA1, u'\u3043'},
+    {0xECA3, 0xECA3, u'\u3045'},
+    {0xECA5, 0xECA5, u'\u3047'},
+    {0xECA7, 0xECA7, u'\u3049'},
+    {0xECC1, 0xECC1, u'\u3063'},
+    {0xECE1, 0xECE1, u'\u3083'},
+    {0xECE3, 0xECE3, u'\u3085'},
+    {0xECE5, 0xECE5, u'\u3087'},
+    {0xECEC, 0xECEC, u'\u308E'},
+    {0xED40, 0xED40, u'\u30A1'},
+    {0xED42, 0xED42, u'\u30A3'},
+    {0xED44, 0xED44, u'\u30A5'},
+    {0xED46, 0xED46, u'\u30A7'},
+    {0xED48, 0xED48, u'\u30A9'},
+    {0xED62, 0xED62, u'\u30C3'},
+    {0xED83, 0xED83, u'\u30E3'},
+    {0xED85, 0xED85, u'\u30E5'},
+    {0xED87, 0xED87, u'\u30E7'},
+    {0xED8E, 0xED8E, u'\u30EE'},
+    {0xED95, 0xED96, u'\u30F5'},
+});
+
+// The codes that Apple maps to more than one character, without its hints.
+struct Sequence
+{
+    quint16 code;
+    std::u16string_view text;
+};
+
+constexpr auto sequences = std::to_array<Sequence>({
+    {0x8591, u"0."},
+    {0x85AB, u"XIII"},
+    {0x85AC, u"XIV"},
+    {0x85AD, u"XV"},
+    {0x85BF, u"xiii"},
+    {0x85C0, u"xiv"},
+    {0x85C1, u"xv"},
+    {0x865D, u"TB"},
+    {0x869E, u"FAX"},
+    {0x86CE, u"\u2193\u2191"},
+    // Ideographs in a combining circle.
+    {0x8791, u"\u5927\u20DD"},
+    {0x8792, u"\u5C0F\u20DD"},
+    {0x879D, u"\u63A7\u20DD"},
+    {0x87FB, u"\u6709\u9650\u4F1A\u793E"},
+    {0x87FC, u"\u8CA1\u56E3\u6CD5\u4EBA"},
 });
 
 // The rows where Apple's table replaces Windows 932's: its symbols (Windows
@@ -179,17 +245,32 @@ char16_t inRuns(quint16 code)
 
 } // namespace
 
-char16_t MacJapanese::pairCharacter(quint16 code)
+MacJapanese::Characters MacJapanese::pairCharacters(quint16 code)
 {
     const auto lead = static_cast<unsigned char>(code >> 8);
     const auto trail = static_cast<unsigned char>(code & 0xFF);
+    const auto one = [](char16_t unit) {
+        Characters characters;
+        characters.units[0] = unit;
+        characters.size = 1;
+        return characters;
+    };
     if (lead >= FirstIbmLead && lead <= 0xFC) {
         Q_ASSERT(trail >= 0x40 && trail <= 0xFC && trail != 0x7F);
         const int column = trail - 0x40 - (trail > 0x7F);
-        return char16_t(FirstUserCharacter + (lead - FirstUserLead) * TrailsPerRow + column);
+        return one(char16_t(FirstUserCharacter + (lead - FirstUserLead) * TrailsPerRow + column));
     }
     if (!isAppleRow(lead))
-        return 0;
+        return {};
+    for (const Sequence &sequence : sequences) {
+        if (sequence.code != code)
+            continue;
+        Characters characters;
+        Q_ASSERT(sequence.text.size() <= characters.units.size());
+        std::copy(sequence.text.begin(), sequence.text.end(), characters.units.begin());
+        characters.size = qsizetype(sequence.text.size());
+        return characters;
+    }
     const char16_t own = inRuns(code);
-    return own ? own : u'\uFFFD';
+    return one(own ? own : u'\uFFFD');
 }
