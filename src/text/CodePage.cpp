@@ -1,4 +1,5 @@
 #include "text/CodePage.h"
+#include "text/MacJapanese.h"
 #include "text/SymbolEncoding.h"
 
 #include <algorithm>
@@ -392,6 +393,16 @@ void decodeApple(QByteArrayView bytes, const ApplePage &page, Text &to)
         const auto byte = static_cast<unsigned char>(bytes[at]);
         const auto next = at + 1 < bytes.size() ? static_cast<unsigned char>(bytes[at + 1]) : 0;
         const bool pair = page.isLead(byte) && page.isTrail(next);
+        const auto japanese = pair && page.codePage == 10001 ? MacJapanese::pairCharacters(quint16(byte << 8 | next))
+                                                             : MacJapanese::Characters{};
+        if (japanese.size > 0) {
+            decodeByConverter(bytes.sliced(start, at - start), page.codePage, to);
+            for (qsizetype i = 0; i < japanese.size; ++i)
+                to.push_back(japanese.units[size_t(i)]);
+            at += 2;
+            start = at;
+            continue;
+        }
         const char16_t own = pair ? appleCharacter(page, quint16(byte << 8 | next))
             : page.isLead(byte)   ? 0
                                   : appleSingle(page, byte);

@@ -13,9 +13,8 @@
 // 10000 Mac Roman, and 10001 Mac Japanese, 10002 Mac Traditional Chinese,
 // 10003 Mac Korean and 10008 Mac Simplified Chinese as the character sets
 // they are built on (Shift_JIS, Big5, EUC-KR, GB2312) with Apple's own
-// single bytes, and Mac Japanese with JIS's forms of a few signs; Apple's
-// extra symbols and vertical forms of Mac Japanese are read as Windows
-// reads those pairs.
+// single bytes, and Mac Japanese with JIS's forms of a few signs and
+// Apple's own symbols, vertical forms and user-defined rows.
 namespace CodePage {
 
 inline constexpr int Gbk = 936;

@@ -489,6 +489,10 @@ void RtfTextTest::realWriters_data()
         << QByteArray(R"({\rtf1\mac\ansicpg10001{\fonttbl\f0\fnil\fcharset78 HiraKakuPro-W3;})"
                       R"(\f0 \'fd 2005, Trade\'fe, more\'ff\'a0\'80\'82\'a0\'81\'60})")
         << QStringLiteral("© 2005, Trade™, more…\u00A0\\あ〜");
+    QTest::newRow("Mac Japanese symbols, vertical forms and user-defined rows")
+        << QByteArray(R"({\rtf1\mac\ansicpg10001{\fonttbl\f0\fnil\fcharset78 HiraKakuPro-W3;})"
+                      R"(\f0 \'85\'40\'87\'40\'86\'50\'85\'ab\'eb\'64\'ed\'40\'fa\'40})")
+        << QStringLiteral("①㈰ℓXIII︰ァ\uE758");
     QTest::newRow("Mac Traditional Chinese single bytes")
         << QByteArray(R"({\rtf1\mac\ansicpg10002 \'a4\'a4\'fd\'fe\'ff\'80\'a0\'a4\'fd})")
         << QStringLiteral("中©™…\\\u00A0王");

@@ -161,6 +161,29 @@ void CodePageTest::otherCodePages_data()
     QTest::newRow("Mac Japanese signs as JIS maps them")
         << 10001 << QByteArray("\x81\x5c\x81\x60\x81\x61\x81\x7c\x81\x91\x81\x92\x81\xca\x81\x5f") << "—〜‖−¢£¬＼";
     QTest::newRow("Mac Japanese lead byte before a single byte") << 10001 << QByteArray("\x82\xfd") << "\uFFFD©";
+    // Apple's own pair rows, where Windows 932 has NEC's and IBM's
+    // characters or none: the first and last code of runs, codes just past
+    // them that Apple leaves empty, and codes that Apple maps with its
+    // transcoding hints, which read as their base characters.
+    QTest::newRow("Mac Japanese numbers and numerals")
+        << 10001
+        << QByteArray("\x85\x40\x85\x53\x85\x5e\x85\x71\x85\x7c\x85\x7e\x85\x80\x85\x85\x85\x91"
+                      "\x85\x9f\x85\xaa\x85\xab\x85\xb3\x85\xbe\x85\xc1\x85\xc2\x85\xdb\x85\xf4")
+        << "①⑳⑴⒇❶❸❹❾0.ⅠⅫXIIIⅰⅻxv\uFFFD⒜⒵";
+    QTest::newRow("Mac Japanese units, signs and squared words")
+        << 10001
+        << QByteArray("\x86\x40\x86\x45\x86\x50\x86\x5c\x86\x5d\x86\x5e\x86\xa3\x86\xd2\x86\xd6"
+                      "\x87\x40\x87\x54\x87\x58\x87\x59\x87\x91\x87\x93\x87\xe5\x87\xe8\x87\xfa"
+                      "\x87\xfc\x88\x40\x88\x6d\x88\x6e")
+        << "㎜ｍℓ㎇TB\uFFFD♠⇩⇩㈰㈵㈸\uFFFD大\u20DD㊤㍾㍻㍿財団法人∮ヺ\uFFFD";
+    QTest::newRow("Mac Japanese vertical forms")
+        << 10001
+        << QByteArray("\xeb\x40\xeb\x41\xeb\x51\xeb\x5c\xeb\x63\xeb\x64\xeb\x69\xeb\x7a\xeb\x81"
+                      "\xec\x9f\xed\x40\xed\x96\xed\x97\xee\xfc")
+        << "\uFFFD、︳︱…︰︵︼＝ぁァヶ\uFFFD\uFFFD";
+    QTest::newRow("Mac Japanese user-defined rows")
+        << 10001 << QByteArray("\xf0\x40\xf9\xfc\xfa\x40\xfa\x7e\xfa\x80\xfc\xfc")
+        << "\uE000\uE757\uE758\uE796\uE797\uE98B";
     QTest::newRow("Mac Traditional Chinese single bytes, and a pair with one's trail")
         << 10002 << QByteArray("\xfd\xfe\xff\x80\xa0\xa4\xfd") << "©™…\\\u00A0王";
     QTest::newRow("Mac Korean single bytes") << 10003 << QByteArray("\x80\x81\x82\x83\xfe\xff") << "\u00A0₩—©™…";
