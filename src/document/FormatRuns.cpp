@@ -4,6 +4,7 @@
 
 void FormatRuns::add(int start, int length, int format)
 {
+    Q_ASSERT(start >= m_end && format >= -1 && format <= MaxFormat);
     if (length <= 0)
         return;
     const int last = m_runs.empty() ? -1 : int(m_runs.back() & FormatMask) - 1;
