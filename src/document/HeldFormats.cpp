@@ -3,8 +3,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
-#include <iterator>
 
 void HeldFormats::applyTo(QTextDocument &document, int start, Placement placement) const
 {
