@@ -2,6 +2,7 @@
 
 #include "rtf/RtfControlWords.h"
 #include "text/CodePage.h"
+#include "text/ParagraphEnds.h"
 
 #include <QChar>
 #include <algorithm>
@@ -40,7 +41,7 @@ int readTextByte(const char *&p, const char *end)
 // What the run builder replaces or must be told of.
 bool breaksLine(char16_t c)
 {
-    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || (c & 0xFFFE) == 0xFDD0;
+    return ParagraphEnds::isParagraphEnd(c) || c == QChar::LineSeparator;
 }
 
 } // namespace
