@@ -195,26 +195,11 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                     break;
                 }
 #endif
-                char16_t unit = 0;
-                switch (symbol) {
-                case '\\':
-                case '{':
-                case '}':
-                    unit = char16_t(symbol);
-                    break;
-                case '~':
-                    unit = u'\u00A0';
-                    break;
-                case '_':
-                    unit = u'\u2011';
-                    break;
-                case '-': // an optional hyphen: the layout breaks lines
-                    break;
-                default:
+                const int unit = RtfLexis::symbolCharacter(symbol);
+                if (unit < 0)
                     return finishDecoded(token, written, breaks, read);
-                }
                 if (unit != 0)
-                    out[written++] = unit;
+                    out[written++] = char16_t(unit);
                 p += 2;
                 read = true;
                 continue;

@@ -96,6 +96,27 @@ inline bool endsText(char c)
     return ByteClass::is(c, ByteClass::TextEnd);
 }
 
+// The character a control symbol stands for, for the reader and its scan
+// alike; 0 for the optional hyphen, at which the layout breaks lines, and
+// -1 for any symbol that stands for no character.
+inline int symbolCharacter(char symbol)
+{
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        return symbol;
+    case '~':
+        return 0x00A0;
+    case '_':
+        return 0x2011;
+    case '-':
+        return 0;
+    default:
+        return -1;
+    }
+}
+
 // The value of the escape \'hh at `p`, or -1 where there is none.
 inline int escapedByte(const char *p, const char *end)
 {
