@@ -554,9 +554,7 @@ void RtfReader::readUnicodeEscape(int value)
 // surrogate pair of two \u.
 void RtfReader::addUnicode(int value)
 {
-    if (value < 0)
-        value += 65536;
-    const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
+    const char16_t unit = RtfLexis::unicodeUnit(value);
     if (QChar::isHighSurrogate(unit)) {
         dropHighSurrogate();
         m_decoder.holdHighSurrogate(unit);

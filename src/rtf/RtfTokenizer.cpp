@@ -10,7 +10,6 @@
 namespace {
 
 constexpr char16_t ParagraphBreak = u'\u2029';
-constexpr char16_t Replacement = u'\uFFFD';
 
 // The byte of text at `p`, raw or escaped, and `p` after it; the file's
 // layout and escaped NUL bytes, which no text holds, are passed over as a
@@ -169,9 +168,7 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                     break;
                 if (after < end && *after == ' ')
                     ++after;
-                if (value < 0)
-                    value += 65536;
-                const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
+                const char16_t unit = RtfLexis::unicodeUnit(value);
                 if (QChar::isSurrogate(unit) || unit == ParagraphBreak)
                     break;
                 if (unit != 0) {

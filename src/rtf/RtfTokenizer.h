@@ -117,6 +117,15 @@ inline int symbolCharacter(char symbol)
     }
 }
 
+// The unit of \uN, a signed 16-bit unit, for the reader and its scan
+// alike; U+FFFD for a number past 16 bits.
+inline char16_t unicodeUnit(int value)
+{
+    if (value < 0)
+        value += 65536;
+    return value >= 0 && value <= 0xFFFF ? char16_t(value) : u'\uFFFD';
+}
+
 // The value of the escape \'hh at `p`, or -1 where there is none.
 inline int escapedByte(const char *p, const char *end)
 {
