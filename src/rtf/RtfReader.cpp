@@ -295,17 +295,6 @@ void RtfReader::readControlSymbol(char symbol, bool groupStart)
         return;
 
     switch (symbol) {
-    case '\\':
-    case '{':
-    case '}':
-        addCharacter(char16_t(symbol));
-        break;
-    case '~':
-        addCharacter(u'\u00A0');
-        break;
-    case '_':
-        addCharacter(u'\u2011');
-        break;
     case '*':
         // Only a group's first word can be its destination; writers put
         // \* before other words too, which then mean nothing.
@@ -315,7 +304,9 @@ void RtfReader::readControlSymbol(char symbol, bool groupStart)
     case '\n':
         addCharacter(ParagraphBreak);
         break;
-    default: // '-', an optional hyphen, among others: the layout breaks lines
+    default:
+        if (const int c = RtfLexis::symbolCharacter(symbol); c > 0)
+            addCharacter(char16_t(c));
         break;
     }
 }
@@ -563,9 +554,7 @@ void RtfReader::readUnicodeEscape(int value)
 // surrogate pair of two \u.
 void RtfReader::addUnicode(int value)
 {
-    if (value < 0)
-        value += 65536;
-    const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
+    const char16_t unit = RtfLexis::unicodeUnit(value);
     if (QChar::isHighSurrogate(unit)) {
         dropHighSurrogate();
         m_decoder.holdHighSurrogate(unit);

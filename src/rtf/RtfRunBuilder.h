@@ -33,8 +33,8 @@ public:
     void addCharacter(char16_t c, const RtfCharacterFormat &format);
     void addText(QStringView text, const RtfCharacterFormat &format);
     // Room for `count` units in `format`, for a decoder to write into; it
-    // then keeps what it wrote, saying whether that may hold CR or LF. The
-    // decoder writes no line separator: code page 936's pairs have none.
+    // then keeps what it wrote, saying whether that may hold CR, LF or a
+    // line separator (the scan's \uN may bring one).
     char16_t *extend(qsizetype count, const RtfCharacterFormat &format);
     void keep(qsizetype written, qsizetype extended, bool lineBreaks);
 

@@ -2,6 +2,7 @@
 
 #include "rtf/RtfControlWords.h"
 #include "text/CodePage.h"
+#include "text/ParagraphEnds.h"
 
 #include <QChar>
 #include <algorithm>
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr char16_t ParagraphBreak = u'\u2029';
-constexpr char16_t Replacement = u'\uFFFD';
 
 // The byte of text at `p`, raw or escaped, and `p` after it; the file's
 // layout and escaped NUL bytes, which no text holds, are passed over as a
@@ -40,7 +40,7 @@ int readTextByte(const char *&p, const char *end)
 // What the run builder replaces or must be told of.
 bool breaksLine(char16_t c)
 {
-    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || (c & 0xFFFE) == 0xFDD0;
+    return ParagraphEnds::isParagraphEnd(c) || c == QChar::LineSeparator;
 }
 
 } // namespace
@@ -168,9 +168,7 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                     break;
                 if (after < end && *after == ' ')
                     ++after;
-                if (value < 0)
-                    value += 65536;
-                const char16_t unit = value >= 0 && value <= 0xFFFF ? char16_t(value) : Replacement;
+                const char16_t unit = RtfLexis::unicodeUnit(value);
                 if (QChar::isSurrogate(unit) || unit == ParagraphBreak)
                     break;
                 if (unit != 0) {
@@ -194,26 +192,11 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                     break;
                 }
 #endif
-                char16_t unit = 0;
-                switch (symbol) {
-                case '\\':
-                case '{':
-                case '}':
-                    unit = char16_t(symbol);
-                    break;
-                case '~':
-                    unit = u'\u00A0';
-                    break;
-                case '_':
-                    unit = u'\u2011';
-                    break;
-                case '-': // an optional hyphen: the layout breaks lines
-                    break;
-                default:
+                const int unit = RtfLexis::symbolCharacter(symbol);
+                if (unit < 0)
                     return finishDecoded(token, written, breaks, read);
-                }
                 if (unit != 0)
-                    out[written++] = unit;
+                    out[written++] = char16_t(unit);
                 p += 2;
                 read = true;
                 continue;

@@ -96,6 +96,36 @@ inline bool endsText(char c)
     return ByteClass::is(c, ByteClass::TextEnd);
 }
 
+// The character a control symbol stands for, for the reader and its scan
+// alike; 0 for the optional hyphen, at which the layout breaks lines, and
+// -1 for any symbol that stands for no character.
+inline int symbolCharacter(char symbol)
+{
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        return symbol;
+    case '~':
+        return 0x00A0;
+    case '_':
+        return 0x2011;
+    case '-':
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+// The unit of \uN, a signed 16-bit unit, for the reader and its scan
+// alike; U+FFFD for a number past 16 bits.
+inline char16_t unicodeUnit(int value)
+{
+    if (value < 0)
+        value += 65536;
+    return value >= 0 && value <= 0xFFFF ? char16_t(value) : u'\uFFFD';
+}
+
 // The value of the escape \'hh at `p`, or -1 where there is none.
 inline int escapedByte(const char *p, const char *end)
 {
