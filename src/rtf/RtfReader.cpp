@@ -110,9 +110,11 @@ void RtfReader::readToken(const RtfToken &token)
 
 // Body text that needs nothing but its characters: code page 936's, with
 // no bytes or surrogate waiting and no word pending that a text would
-// change the meaning of.
+// change the meaning of. The plain twin reads all text itself.
 bool RtfReader::decodesInScan()
 {
+    if constexpr (!ZENDRILO_FAST_SCAN)
+        return false;
     if (m_stack.empty() || m_closed || m_star || m_overflowSkip > 0 || m_decoder.hasBytes()
         || m_decoder.hasHighSurrogate())
         return false;
