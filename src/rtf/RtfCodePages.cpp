@@ -10,8 +10,27 @@ RtfCodePages::RtfCodePages(const RtfFontTable &fonts)
 
 void RtfCodePages::setAnsiCodePage(int codePage)
 {
-    if (codePage > 0 && codePage != CodePage::SymbolFontCode && !m_ansiCodePage)
+    if (codePage > 0 && codePage != CodePage::SymbolFontCode && !m_ansiCodePage) {
         m_ansiCodePage = codePage;
+        ++m_changes;
+    }
+}
+
+std::uint64_t RtfCodePages::fontsKeeping(int codePage) const
+{
+    std::uint64_t fonts = 0;
+    for (int number = 0; number < 64; ++number) {
+        const RtfFont *const font = m_fonts.find(number);
+        if (!font || (!CodePage::isSymbolFont(font->codePage) && ofLetters(font->codePage) == codePage))
+            fonts |= std::uint64_t(1) << number;
+    }
+    return fonts;
+}
+
+// Both only grow, so their sum changes whenever either does.
+int RtfCodePages::changes() const
+{
+    return m_changes + m_fonts.changes();
 }
 
 int RtfCodePages::ofText(const RtfGroupState &state) const

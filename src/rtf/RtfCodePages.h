@@ -2,6 +2,7 @@
 
 #include "rtf/RtfGroupState.h"
 
+#include <cstdint>
 #include <optional>
 
 class RtfFontTable;
@@ -19,8 +20,16 @@ public:
     // from opening a converter for every number it can think of. A symbol
     // font's code is a font's, never a document's.
     void setAnsiCodePage(int codePage);
-    void setCharacterSet(int codePage) { m_characterSetCodePage = codePage; }
-    void setDefaultFont(int number) { m_defaultFont = number; }
+    void setCharacterSet(int codePage)
+    {
+        m_characterSetCodePage = codePage;
+        ++m_changes;
+    }
+    void setDefaultFont(int number)
+    {
+        m_defaultFont = number;
+        ++m_changes;
+    }
     std::optional<int> defaultFont() const { return m_defaultFont; }
 
     // Of the text read in `state`.
@@ -28,9 +37,16 @@ public:
     // Of letters in a font of that code page.
     int ofLetters(int fontCodePage) const;
 
+    // The numbers below 64 whose \fN leaves body text in `codePage`, as a
+    // bit each: an unknown number keeps the font as it is.
+    std::uint64_t fontsKeeping(int codePage) const;
+    // Grows whenever the answers above may change.
+    int changes() const;
+
 private:
     const RtfFontTable &m_fonts;
     std::optional<int> m_ansiCodePage;
     int m_characterSetCodePage = 0; // of \mac, \pc or \pca
     std::optional<int> m_defaultFont;
+    int m_changes = 0;
 };

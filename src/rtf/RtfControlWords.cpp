@@ -340,8 +340,19 @@ constexpr std::uint64_t inTextMultiplier = [] {
 struct InTextSlot
 {
     std::uint64_t packed = 0;
-    const RtfControlWord *word = nullptr;
+    RtfControlWords::TextWord found;
 };
+
+// A paragraph's end is the reader's to make.
+constexpr RtfControlWords::InText inTextRole(const RtfControlWord &word)
+{
+    using InText = RtfControlWords::InText;
+    if (word.kind == K::Symbol && word.character != u'\u2029')
+        return InText::Character;
+    if (word.action == A::Font)
+        return InText::Font;
+    return word.action == A::Plain ? InText::Ends : InText::Format;
+}
 
 constexpr std::array<InTextSlot, InTextSlots> inTextWords = [] {
     std::array<InTextSlot, InTextSlots> table{};
@@ -349,17 +360,17 @@ constexpr std::array<InTextSlot, InTextSlots> inTextWords = [] {
         const auto entry = std::find_if(words.begin(), words.end(), [&](const Entry &e) { return e.name == name; });
         InTextSlot &slot = table[inTextSlot(packedOf(name), inTextMultiplier)];
         slot.packed = packedOf(name);
-        slot.word = &entry->word;
+        slot.found = {&entry->word, inTextRole(entry->word)};
     }
     return table;
 }();
 
 } // namespace
 
-const RtfControlWord *RtfControlWords::findInText(std::uint64_t packedName)
+RtfControlWords::TextWord RtfControlWords::findInText(std::uint64_t packedName)
 {
     const InTextSlot &slot = inTextWords[inTextSlot(packedName, inTextMultiplier)];
-    return slot.packed == packedName ? slot.word : nullptr;
+    return slot.packed == packedName ? slot.found : TextWord();
 }
 
 const RtfControlWord *RtfControlWords::find(QByteArrayView name)

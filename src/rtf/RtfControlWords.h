@@ -82,7 +82,19 @@ public:
     // A word's letters packed into one integer, the first in the lowest
     // byte; longer words are none of those findInText knows.
     static constexpr int MaxPackedLength = 8;
+    // What the scan of body text does with a word it knows.
+    enum class InText : std::uint8_t {
+        Character, // writes the character the word stands for
+        Format,    // hands it to the reader where it falls among the text
+        Font,      // the same, while the font keeps the text's code page
+        Ends,      // hands it over and ends: the text may read otherwise
+    };
+    struct TextWord
+    {
+        const RtfControlWord *word = nullptr;
+        InText role = InText::Ends;
+    };
     // The words body text meets most, that change only its character or
-    // paragraph format or stand for a character; null for any other.
-    static const RtfControlWord *findInText(std::uint64_t packedName);
+    // paragraph format or stand for a character; no word for any other.
+    static TextWord findInText(std::uint64_t packedName);
 };

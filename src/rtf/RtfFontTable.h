@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,11 +39,16 @@ public:
 
     // For the bytes of the entry's name; 0 when it names no charset.
     int entryCodePage() const;
+    // Grows whenever a font is added or replaced.
+    int changes() const { return m_changes; }
 
 private:
     const QString *intern(const QString &name);
 
     std::map<int, RtfFont> m_fonts;
+    // The fonts of the numbers most documents use, found without a search:
+    // text switches fonts every few words.
+    std::array<const RtfFont *, 256> m_lowNumbers{};
     // Each name once, where pointers to it stay valid; only added to, as
     // formats already made may point at any of them.
     std::set<QString> m_names;
@@ -51,4 +57,5 @@ private:
     QString m_entryName;
     int m_charsetCodePage = 0;
     std::optional<int> m_codePage;
+    int m_changes = 0;
 };

@@ -48,6 +48,8 @@ void RtfReader::read(QByteArrayView rtf)
     m_tokenizer = &tokenizer;
     m_scanText.out = m_scanned.get();
     m_scanText.room = ChunkSize;
+    m_scanText.words = m_scannedWords.get();
+    m_scanText.wordRoom = MaxScannedWords;
     // Each token made in place: assigning one from the next call would copy
     // it through memory just written, which stalls.
     for (;;) {
@@ -81,8 +83,6 @@ void RtfReader::readToken(const RtfToken &token)
     }
     if (token.kind == Kind::Units) {
         addScanned(token);
-        if (token.word)
-            applyWord(*token.word, token);
         return;
     }
 
@@ -122,16 +122,35 @@ bool RtfReader::decodesInScan()
     if (current.destination != Destination::Body || current.hidden() || m_codePages.ofText(state()) != CodePage::Gbk)
         return false;
     m_scanText.unicodeSkip = current.unicodeSkip;
+    if (const int changes = m_codePages.changes(); changes != m_scanFontsOf) {
+        m_scanText.fonts = m_codePages.fontsKeeping(CodePage::Gbk);
+        m_scanFontsOf = changes;
+    }
     return true;
 }
 
+// Each word where it fell among the units, as the reader's own path would
+// have met it.
 void RtfReader::addScanned(const RtfToken &token)
 {
-    if (token.units == 0)
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < token.words; ++i) {
+        const RtfTokenizer::TextWord &word = m_scannedWords[size_t(i)];
+        addScannedUnits(from, word.at, word.lineBreaks);
+        applyWord(*word.word, word.hasParameter, word.parameter);
+        from = word.at;
+    }
+    addScannedUnits(from, token.units, token.lineBreaks);
+}
+
+void RtfReader::addScannedUnits(qsizetype from, qsizetype to, bool lineBreaks)
+{
+    Q_ASSERT(from <= to && to <= ChunkSize);
+    if (from == to)
         return;
-    char16_t *const out = m_runs.extend(token.units, state().format);
-    std::copy_n(m_scanned.get(), token.units, out);
-    m_runs.keep(token.units, token.units, token.lineBreaks);
+    char16_t *const out = m_runs.extend(to - from, state().format);
+    std::copy(m_scanned.get() + from, m_scanned.get() + to, out);
+    m_runs.keep(to - from, to - from, lineBreaks);
 }
 
 void RtfReader::readText(QByteArrayView bytes)
@@ -266,29 +285,26 @@ void RtfReader::readControlWord(const RtfToken &token, bool starred)
         return;
     }
     if (word)
-        applyWord(*word, token);
+        applyWord(*word, token.hasParameter, token.parameter);
 }
 
-void RtfReader::applyWord(const RtfControlWord &word, const RtfToken &token)
+// Tests that mostly fail, then one dispatch by what the word does: which
+// format word comes next no branch would predict.
+void RtfReader::applyWord(const RtfControlWord &word, bool hasParameter, int parameter)
 {
-    switch (word.kind) {
-    case RtfControlWord::Kind::Destination:
+    using Kind = RtfControlWord::Kind;
+    if (word.kind == Kind::Destination) {
         startDestination(word.action);
-        break;
-    case RtfControlWord::Kind::Symbol:
-        addCharacter(word.character);
-        break;
-    case RtfControlWord::Kind::Toggle:
-        applyToggle(word.action, !token.hasParameter || token.parameter != 0);
-        break;
-    case RtfControlWord::Kind::Flag:
-        applyFlag(word.action);
-        break;
-    case RtfControlWord::Kind::Value:
-        if (token.hasParameter)
-            applyValue(word.action, token.parameter);
-        break;
+        return;
     }
+    if (word.kind == Kind::Symbol) {
+        addCharacter(word.character);
+        return;
+    }
+    // A value needs its parameter; a toggle is on without one.
+    if (word.kind == Kind::Value && !hasParameter)
+        return;
+    applyAction(word.action, !hasParameter || parameter != 0, parameter);
 }
 
 void RtfReader::readControlSymbol(char symbol, bool groupStart)
@@ -382,40 +398,33 @@ void RtfReader::skipOverflowGroup()
         m_overflowSkip = m_overflow;
 }
 
-void RtfReader::applyToggle(Action action, bool on)
+void RtfReader::applyAction(Action action, bool on, int parameter)
 {
-    m_runs.formatChanged();
-    RtfCharacterFormat &format = state().format;
-    switch (action) {
-    case Action::Bold:
-        format.bold = on;
-        break;
-    case Action::Italic:
-        format.italic = on;
-        break;
-    case Action::Underline:
-        format.underline = on;
-        break;
-    case Action::Strike:
-        format.strike = on;
-        break;
-    case Action::Hidden:
-        state().hiddenText = on;
-        break;
-    case Action::Deleted:
-        state().deleted = on;
-        break;
-    default:
-        break;
-    }
-}
-
-void RtfReader::applyFlag(Action action)
-{
-    m_runs.formatChanged();
+    if (action != Action::Unicode)
+        m_runs.formatChanged();
     RtfGroupState &current = state();
     const bool body = current.destination == Destination::Body;
+    const bool fontTable = current.destination == Destination::FontTable;
+    const bool colorTable = current.destination == Destination::ColorTable;
     switch (action) {
+    case Action::Bold:
+        current.format.bold = on;
+        break;
+    case Action::Italic:
+        current.format.italic = on;
+        break;
+    case Action::Underline:
+        current.format.underline = on;
+        break;
+    case Action::Strike:
+        current.format.strike = on;
+        break;
+    case Action::Hidden:
+        current.hiddenText = on;
+        break;
+    case Action::Deleted:
+        current.deleted = on;
+        break;
     case Action::UnderlineNone:
         current.format.underline = false;
         break;
@@ -470,19 +479,6 @@ void RtfReader::applyFlag(Action action)
         if (current.destination == Destination::FontTable)
             m_fonts.setModern();
         break;
-    default:
-        break;
-    }
-}
-
-void RtfReader::applyValue(Action action, int parameter)
-{
-    if (action != Action::Unicode)
-        m_runs.formatChanged();
-    RtfGroupState &current = state();
-    const bool fontTable = current.destination == Destination::FontTable;
-    const bool colorTable = current.destination == Destination::ColorTable;
-    switch (action) {
     case Action::FontSize:
         current.format.halfPoints = std::clamp(parameter, 0, RtfCharacterFormat::MaxHalfPoints);
         break;

@@ -43,17 +43,18 @@ private:
     void readToken(const RtfToken &token);
     bool decodesInScan();
     void addScanned(const RtfToken &token);
+    void addScannedUnits(qsizetype from, qsizetype to, bool lineBreaks);
     void openGroup();
     void closeGroup();
     void readControlWord(const RtfToken &token, bool starred);
-    void applyWord(const RtfControlWord &word, const RtfToken &token);
+    void applyWord(const RtfControlWord &word, bool hasParameter, int parameter);
     void readControlSymbol(char symbol, bool groupStart);
     void startDestination(RtfControlWord::Action action);
     void skipOverflowGroup();
     bool skipping() const { return m_overflowSkip > 0 || state().destination == RtfGroupState::Destination::Skipped; }
-    void applyToggle(RtfControlWord::Action action, bool on);
-    void applyFlag(RtfControlWord::Action action);
-    void applyValue(RtfControlWord::Action action, int parameter);
+    // A toggle's, flag's or value's action: `on` for a toggle, `parameter`
+    // for a value.
+    void applyAction(RtfControlWord::Action action, bool on, int parameter);
     void readUnicodeEscape(int value);
     void addUnicode(int value);
     // Text, by destination.
@@ -101,8 +102,11 @@ private:
 
     RtfTokenizer *m_tokenizer = nullptr; // while read runs
     // What the tokenizer decodes itself, and where it writes it.
+    static constexpr qsizetype MaxScannedWords = 256;
     RtfTokenizer::DecodedText m_scanText;
     std::unique_ptr<char16_t[]> m_scanned{new char16_t[size_t(RtfRunBuilder::ChunkSize)]};
+    std::unique_ptr<RtfTokenizer::TextWord[]> m_scannedWords{new RtfTokenizer::TextWord[size_t(MaxScannedWords)]};
+    int m_scanFontsOf = -1; // RtfCodePages::changes() when the scan's fonts were found
     std::vector<RtfGroupState> m_stack;
     qsizetype m_overflow = 0; // groups opened past MaxDepth, not closed yet
     // The group past MaxDepth, counted as m_overflow is, whose text is

@@ -2,8 +2,6 @@
 
 #include <QByteArrayView>
 
-struct RtfControlWord;
-
 // One lexical piece of rich text. Views point into the tokenizer's input or
 // buffer and hold until the next call to the tokenizer.
 struct RtfToken
@@ -19,11 +17,9 @@ struct RtfToken
         Text,
         Binary, // data: the raw bytes of \binN
         // Text the tokenizer decoded itself (RtfTokenizer::decodeInto):
-        // `units` of them in the reader's buffer; lineBreaks when they may
-        // hold characters that break paragraphs or lines; `word`, when set,
-        // a word that came after them (data: its letters, parameter when
-        // hasParameter), which changes only the format or stands for a
-        // character (RtfControlWords::findInText).
+        // `units` of them in the reader's buffer, and `words` words among
+        // them in its other buffer; lineBreaks when the units after the
+        // last word may hold characters that break paragraphs or lines.
         Units,
     };
 
@@ -32,6 +28,6 @@ struct RtfToken
     int parameter = 0;
     bool hasParameter = false;
     qsizetype units = 0;
+    qsizetype words = 0;
     bool lineBreaks = false;
-    const RtfControlWord *word = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -91,7 +92,7 @@ const char *RtfTokenizer::skipUnitsFrom(const char *p, qsizetype units) const
     return p;
 }
 
-bool RtfTokenizer::readWordInText(RtfToken &token, const char *&p) const
+RtfControlWords::TextWord RtfTokenizer::readWordInText(TextWord &word, const char *&p) const
 {
     const char *const end = m_input.data() + m_input.size();
     const char *const name = p + 1;
@@ -101,66 +102,70 @@ bool RtfTokenizer::readWordInText(RtfToken &token, const char *&p) const
     // One letter more than packs tells a longer word.
     while (length < letters && RtfLexis::isLetter(name[length])) {
         if (length == RtfControlWords::MaxPackedLength)
-            return false;
+            return {};
         packed |= std::uint64_t(static_cast<unsigned char>(name[length])) << (8 * length);
         ++length;
     }
-    const RtfControlWord *const word = RtfControlWords::findInText(packed);
-    if (!word)
-        return false;
+    const RtfControlWords::TextWord found = RtfControlWords::findInText(packed);
+    if (!found.word)
+        return found;
     const char *after = name + length;
-    token.data = QByteArrayView(name, length);
-    token.hasParameter = RtfLexis::readNumber(after, end, token.parameter);
+    word.word = found.word;
+    word.hasParameter = RtfLexis::readNumber(after, end, word.parameter);
     if (after < end && *after == ' ')
         ++after;
-    token.word = word;
     p = after;
-    return true;
+    return found;
 }
 
 bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
 {
     const char *const end = m_input.data() + m_input.size();
-    char16_t *const out = m_decoded->out;
-    const qsizetype room = m_decoded->room;
+    // The scan reads up to this many bytes ahead without a test; the last
+    // few bytes of a file go the reader's own path.
+    constexpr qsizetype Margin = 16;
+    if (end - p < Margin)
+        return false;
+    const char *const safeEnd = end - Margin;
+    char16_t *const first = m_decoded->out;
+    char16_t *out = first;
+    char16_t *const outEnd = first + m_decoded->room;
     const int unicodeSkip = m_decoded->unicodeSkip;
-    qsizetype written = 0;
+    TextWord *const words = m_decoded->words;
+    qsizetype wordCount = 0;
     bool breaks = false;
     bool read = false; // a token's worth, which a reader counts as one
-    while (p < end && written < room) {
+    while (p <= safeEnd && out < outEnd) {
+        // ASCII first, whether any comes or not: which of the two no
+        // branch could predict, between words and escapes.
+        const qsizetype ascii = RtfLexis::widenAscii(p, end, out, outEnd - out);
+        out += ascii;
+        p += ascii;
+        read |= ascii != 0;
+        if (p > safeEnd || out == outEnd)
+            break;
         const char c = *p;
-        const std::uint16_t bits = ByteClass::of(c);
-        if (!(bits & (ByteClass::TextEnd | ByteClass::NonAscii))) {
-            const qsizetype ascii = RtfLexis::widenAscii(p, end, out + written, room - written);
-            written += ascii;
-            p += ascii;
-            read = true;
-            continue;
-        }
         // Backslashes first: nearly every byte that ends ASCII is one.
         if (c == '\\') {
-            if (end - p < 2)
-                break;
             const char symbol = p[1];
             if (symbol == '\'') {
                 // Most Chinese comes as two escapes, \'hh\'hh.
-                if (end - p >= 8 && p[4] == '\\' && p[5] == '\'') {
+                if (p[4] == '\\' && p[5] == '\'') {
                     const std::uint16_t digits[4] = {ByteClass::of(p[2]), ByteClass::of(p[3]), ByteClass::of(p[6]),
                                                      ByteClass::of(p[7])};
                     if (digits[0] & digits[1] & digits[2] & digits[3] & ByteClass::Hex) {
                         const int lead = (digits[0] & ByteClass::HexValue) << 4 | (digits[1] & ByteClass::HexValue);
                         const int trail = (digits[2] & ByteClass::HexValue) << 4 | (digits[3] & ByteClass::HexValue);
-                        const char16_t pair =
-                            lead >= 0x80 && trail > 0 ? CodePage::gbkPair(uchar(lead), uchar(trail)) : 0;
+                        const char16_t pair = lead >= 0x80 ? CodePage::gbkPair(uchar(lead), uchar(trail)) : 0;
                         if (pair != 0) {
-                            out[written++] = pair;
+                            *out++ = pair;
                             p += 8;
                             read = true;
                             continue;
                         }
                     }
                 }
-            } else if (symbol == 'u' && end - p > 2 && !RtfLexis::isLetter(p[2])) {
+            } else if (symbol == 'u' && !RtfLexis::isLetter(p[2])) {
                 // \uN, a signed 16-bit unit, as the reader's own path reads it.
                 const char *after = p + 2;
                 int value = 0;
@@ -169,11 +174,17 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                 if (after < end && *after == ' ')
                     ++after;
                 const char16_t unit = RtfLexis::unicodeUnit(value);
-                if (QChar::isSurrogate(unit) || unit == ParagraphBreak)
-                    break;
-                if (unit != 0) {
-                    out[written++] = unit;
-                    breaks |= breaksLine(unit);
+                // Between these no character breaks a line or is half of
+                // a pair: most of the letters \uN brings, all of Chinese.
+                if (unit >= 0x2030 && unit < 0xD800) {
+                    *out++ = unit;
+                } else {
+                    if (QChar::isSurrogate(unit) || unit == ParagraphBreak)
+                        break;
+                    if (unit != 0) {
+                        *out++ = unit;
+                        breaks |= breaksLine(unit);
+                    }
                 }
                 // Mostly one byte of text.
                 if (unicodeSkip == 1 && after < end && !ByteClass::is(*after, ByteClass::TextEnd))
@@ -188,15 +199,36 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                 // characters; the plain twin leaves them to the reader's
                 // full dispatch.
                 if (RtfLexis::isLetter(symbol)) {
-                    read |= readWordInText(token, p);
-                    break;
+                    if (wordCount == m_decoded->wordRoom)
+                        break;
+                    TextWord &word = words[wordCount];
+                    using InText = RtfControlWords::InText;
+                    const RtfControlWords::TextWord found = readWordInText(word, p);
+                    if (!found.word)
+                        break;
+                    read = true;
+                    if (found.role == InText::Character) {
+                        *out++ = found.word->character;
+                        breaks |= breaksLine(found.word->character);
+                        continue;
+                    }
+                    word.at = out - first;
+                    word.lineBreaks = std::exchange(breaks, false);
+                    ++wordCount;
+                    // A font whose text reads otherwise ends the scan; so
+                    // does any number the set has no bit for.
+                    const bool keepsFont = !word.hasParameter
+                            || (unsigned(word.parameter) < 64 && (m_decoded->fonts >> word.parameter & 1));
+                    if (found.role == InText::Ends || (found.role == InText::Font && !keepsFont))
+                        break;
+                    continue;
                 }
 #endif
                 const int unit = RtfLexis::symbolCharacter(symbol);
                 if (unit < 0)
-                    return finishDecoded(token, written, breaks, read);
+                    break;
                 if (unit != 0)
-                    out[written++] = char16_t(unit);
+                    *out++ = char16_t(unit);
                 p += 2;
                 read = true;
                 continue;
@@ -213,28 +245,31 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
         if (byte < 0)
             break;
         if (byte < 0x80) {
-            out[written++] = char16_t(byte);
+            *out++ = char16_t(byte);
             breaks |= byte == '\r' || byte == '\n';
         } else {
             const int trail = readTextByte(after, end);
             const char16_t pair = trail < 0 ? 0 : CodePage::gbkPair(uchar(byte), uchar(trail));
             if (pair == 0)
                 break;
-            out[written++] = pair;
+            *out++ = pair;
         }
         p = after;
         read = true;
     }
-    return finishDecoded(token, written, breaks, read);
+    return finishDecoded(token, out - first, wordCount, breaks, read);
 }
 
-bool RtfTokenizer::finishDecoded(RtfToken &token, qsizetype written, bool breaks, bool read) const
+bool RtfTokenizer::finishDecoded(RtfToken &token, qsizetype written, qsizetype words, bool breaks,
+                                 bool read) const
 {
     if (!read)
         return false;
     Q_ASSERT(std::find(m_decoded->out, m_decoded->out + written, u'\0') == m_decoded->out + written);
+    Q_ASSERT(words <= m_decoded->wordRoom);
     token.kind = RtfToken::Kind::Units;
     token.units = written;
+    token.words = words;
     token.lineBreaks = breaks;
     return true;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "rtf/RtfControlWords.h"
 #include "rtf/RtfToken.h"
 #include "text/ByteClass.h"
 
 #include <QByteArrayView>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #if defined(__SSE2__)
@@ -27,23 +29,39 @@ public:
     // Kind::End once the input is used up, and on every call after that.
     RtfToken next();
 
+    // A word the scan met among the text, which the reader applies after
+    // the units before it: one that changes only the format, or the last,
+    // which may change how the text after it reads.
+    struct TextWord
+    {
+        qsizetype at = 0; // the units before it
+        const RtfControlWord *word = nullptr;
+        int parameter = 0;
+        bool hasParameter = false;
+        bool lineBreaks = false; // of the units since the word before
+    };
+
     // Body text in code page 936 that needs nothing of the reader but its
     // characters: while set, next() decodes it in its scan into `out`, at
     // most `room` units, and returns them as one Kind::Units token; ASCII,
     // \'hh and raw pairs, \uN with its fallback of `unicodeSkip` units,
-    // and the symbols that stand for a character. It stops before anything
-    // else, before a pair it cannot decode whole, and before a character
-    // that ends a paragraph or is half of a surrogate pair, which the
-    // reader's own path then reads. The reader sets it before each call,
-    // as what may be decoded so depends on the state it keeps.
+    // and the symbols and words that stand for a character. The words
+    // that change only the format go into `words`, at most `wordRoom`,
+    // with the \fN of the numbers in `fonts` (RtfCodePages::fontsKeeping);
+    // another word findInText knows ends the scan after it. It stops before
+    // anything else, before a pair it cannot decode whole, and before a
+    // character that ends a paragraph or is half of a surrogate pair, which
+    // the reader's own path then reads. The reader sets it before each
+    // call, as what may be decoded so depends on the state it keeps.
     struct DecodedText
     {
         char16_t *out = nullptr;
         qsizetype room = 0;
         int unicodeSkip = 1;
+        TextWord *words = nullptr;
+        qsizetype wordRoom = 0;
+        std::uint64_t fonts = 0;
     };
-    // A word that changes only the format or stands for a character ends
-    // the token with it, in its `word` (RtfToken::Kind::Units).
     void decodeInto(const DecodedText *text) { m_decoded = text; }
 
     // Passes over what follows \uN for readers without it: `units` text
@@ -62,11 +80,11 @@ private:
     const char *readMixedText(const char *p, const char *end, char *&out);
     // The text decodeInto asks for, from `p` on; false where it read none.
     bool decodeText(RtfToken &token, const char *&p) const;
-    bool finishDecoded(RtfToken &token, qsizetype written, bool breaks, bool read) const;
-    // The word at `p`, a backslash before letters, into `token` where the
-    // reader applies it to scanned text (RtfControlWords::findInText), and
-    // `p` after it; false, with `p` as it was, for any other word.
-    bool readWordInText(RtfToken &token, const char *&p) const;
+    bool finishDecoded(RtfToken &token, qsizetype written, qsizetype words, bool breaks, bool read) const;
+    // The word at `p`, a backslash before letters, where findInText knows
+    // it, with its parameter into `word`, and `p` after it; no word, with
+    // `p` as it was, for any other.
+    RtfControlWords::TextWord readWordInText(TextWord &word, const char *&p) const;
     const char *skipUnitsFrom(const char *p, qsizetype units) const;
 
     QByteArrayView m_input;
@@ -142,13 +160,26 @@ inline int escapedByte(const char *p, const char *end)
 inline bool readNumber(const char *&p, const char *end, int &value)
 {
     const char *q = p;
-    const bool negative = end - q > 1 && *q == '-' && isDigit(q[1]);
-    if (negative)
-        ++q;
-    if (q >= end || !isDigit(*q))
+    if (q == end)
+        return false;
+    const bool negative = *q == '-';
+    q += negative;
+    if (q == end || !isDigit(*q))
         return false;
     constexpr long long limit = std::numeric_limits<int>::max();
     long long number = 0;
+    // Nine digits stay below the limit: while more bytes follow than that,
+    // neither the end nor the limit needs a test. The plain twin tests both.
+    if (ZENDRILO_FAST_SCAN && end - q > 9) {
+        const char *const last = q + 9;
+#pragma GCC unroll 9
+        for (; q < last; ++q) {
+            const unsigned digit = unsigned(*q - '0');
+            if (digit > 9)
+                break;
+            number = number * 10 + digit;
+        }
+    }
     for (; q < end; ++q) {
         const unsigned digit = unsigned(*q - '0');
         if (digit > 9)

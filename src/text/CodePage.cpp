@@ -11,6 +11,8 @@
 #include <memory>
 #include <utility>
 
+std::array<const char16_t *, 256> CodePage::Detail::filledGbkRows{};
+
 namespace {
 
 struct NamedConverter
@@ -282,6 +284,7 @@ const ByteTable &fillGbkRow(unsigned char lead)
         const char16_t user = userDefined(lead, uchar(trail));
         (*row)[size_t(trail)] = user ? user : unit == LeadByte ? Unmapped : unit;
     }
+    CodePage::Detail::filledGbkRows[lead] = row->data();
     gbkRows[lead] = std::move(row);
     return *gbkRows[lead];
 }
@@ -540,16 +543,11 @@ void CodePage::decode(QByteArrayView bytes, int codePage, std::u16string &to)
     decodeInto(bytes, codePage, to);
 }
 
-char16_t CodePage::gbkPair(unsigned char lead, unsigned char trail)
+char16_t CodePage::Detail::fillGbkPair(unsigned char lead, unsigned char trail)
 {
-    // Only lead bytes get a row, so one that exists needs no more checks.
-    const ByteTable *row = gbkRows[lead].get();
-    if (!row) {
-        if (!hasGbkTables() || gbkSingles()[lead] != LeadByte)
-            return 0;
-        row = &fillGbkRow(lead);
-    }
-    const char16_t unit = (*row)[trail];
+    if (!hasGbkTables() || gbkSingles()[lead] != LeadByte)
+        return 0;
+    const char16_t unit = fillGbkRow(lead)[trail];
     return unit == Unmapped ? 0 : unit;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -49,11 +50,27 @@ QString decode(QByteArrayView bytes, int codePage);
 // The same, appended to `to`.
 void decode(QByteArrayView bytes, int codePage, std::u16string &to);
 
+namespace Detail {
+// The rows of code page 936 filled so far, by lead byte: 256 units each,
+// 0xFFFF where the pair makes no character. Read in line by gbkPair, which
+// the rich-text scan calls for nearly every Chinese character.
+extern std::array<const char16_t *, 256> filledGbkRows;
+char16_t fillGbkPair(unsigned char lead, unsigned char trail);
+} // namespace Detail
+
 // The character that a lead and a trail byte of code page 936 make, or
 // 0 where they make none. Rich text brings most Chinese text this way,
 // a pair at a time. The user-defined areas give Private Use characters,
 // as on Windows.
-char16_t gbkPair(unsigned char lead, unsigned char trail);
+inline char16_t gbkPair(unsigned char lead, unsigned char trail)
+{
+    // Only lead bytes get a row, so one that exists needs no more checks.
+    if (const char16_t *const row = Detail::filledGbkRows[lead]) {
+        const char16_t unit = row[trail];
+        return unit == 0xFFFF ? 0 : unit;
+    }
+    return Detail::fillGbkPair(lead, trail);
+}
 
 // Empty when some character has no form in the code page.
 std::optional<QByteArray> encode(QStringView text, int codePage);
