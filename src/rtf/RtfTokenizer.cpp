@@ -96,21 +96,18 @@ RtfControlWords::TextWord RtfTokenizer::readWordInText(TextWord &word, const cha
 {
     const char *const end = m_input.data() + m_input.size();
     const char *const name = p + 1;
-    const qsizetype letters = std::min<qsizetype>(end - name, RtfControlWords::MaxPackedLength + 1);
-    std::uint64_t packed = 0;
+    Q_ASSERT(end - name > RtfControlWords::MaxPackedLength);
     qsizetype length = 0;
+    const std::uint64_t packed = RtfLexis::packLetters(name, length);
     // One letter more than packs tells a longer word.
-    while (length < letters && RtfLexis::isLetter(name[length])) {
-        if (length == RtfControlWords::MaxPackedLength)
-            return {};
-        packed |= std::uint64_t(static_cast<unsigned char>(name[length])) << (8 * length);
-        ++length;
-    }
+    if (length > RtfControlWords::MaxPackedLength)
+        return {};
     const RtfControlWords::TextWord found = RtfControlWords::findInText(packed);
     if (!found.word)
         return found;
     const char *after = name + length;
     word.word = found.word;
+    word.name = QByteArrayView(name, length);
     word.hasParameter = RtfLexis::readNumber(after, end, word.parameter);
     if (after < end && *after == ' ')
         ++after;
@@ -131,7 +128,6 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
     char16_t *out = first;
     char16_t *const outEnd = first + m_decoded->room;
     const int unicodeSkip = m_decoded->unicodeSkip;
-    TextWord *const words = m_decoded->words;
     qsizetype wordCount = 0;
     bool breaks = false;
     bool read = false; // a token's worth, which a reader counts as one
@@ -201,7 +197,7 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                 if (RtfLexis::isLetter(symbol)) {
                     if (wordCount == m_decoded->wordRoom)
                         break;
-                    TextWord &word = words[wordCount];
+                    TextWord &word = m_decoded->words[wordCount];
                     using InText = RtfControlWords::InText;
                     const RtfControlWords::TextWord found = readWordInText(word, p);
                     if (!found.word)
@@ -218,7 +214,7 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
                     // A font whose text reads otherwise ends the scan; so
                     // does any number the set has no bit for.
                     const bool keepsFont = !word.hasParameter
-                            || (unsigned(word.parameter) < 64 && (m_decoded->fonts >> word.parameter & 1));
+                        || (unsigned(word.parameter) < 64 && (m_decoded->fonts >> word.parameter & 1));
                     if (found.role == InText::Ends || (found.role == InText::Font && !keepsFont))
                         break;
                     continue;
@@ -260,8 +256,7 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
     return finishDecoded(token, out - first, wordCount, breaks, read);
 }
 
-bool RtfTokenizer::finishDecoded(RtfToken &token, qsizetype written, qsizetype words, bool breaks,
-                                 bool read) const
+bool RtfTokenizer::finishDecoded(RtfToken &token, qsizetype written, qsizetype words, bool breaks, bool read) const
 {
     if (!read)
         return false;

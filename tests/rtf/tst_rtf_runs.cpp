@@ -49,6 +49,50 @@ void RtfRunsTest::runs_data()
     QTest::newRow("decoded text and characters in one run")
             << QByteArray(R"({\rtf1\ansicpg936 \'d7\'d4\u21160?x\'b6})")
             << QStringList{plain + QStringLiteral("自动x\uFFFD"), "end 0"};
+    // The words the scan takes among code page 936's text, in the order
+    // and at the place the reader's own path meets them.
+    const QByteArray fonts =
+        R"({\fonttbl{\f0\fcharset134 A;}{\f1\fcharset0 B;}{\f70\fcharset0 C;}{\f2\fcharset134 D;}})"
+        R"({\colortbl;\red255\green0\blue0;})";
+    QTest::newRow("format words among decoded text") << "{\\rtf1\\ansicpg936\\deff0" + fonts
+            + R"(\f0 a\b \'d7\'d4\i\cf1 b\b0\i0\cf0 \u21160?\ul\fs30 c\ulnone\strike d})"
+                                                     << QStringList{"[A 0 0 0000 0 0] a",
+                                                                    "[A 0 0 1000 0 0] 自",
+                                                                    "[A 0 0 1100 ffff0000 0] b",
+                                                                    "[A 0 0 0000 0 0] 动",
+                                                                    "[A 0 30 0010 0 0] c",
+                                                                    "[A 0 30 0001 0 0] d",
+                                                                    "end 0"};
+    QTest::newRow("fonts of the same code page and of another among decoded text")
+        << "{\\rtf1\\ansicpg936\\deff0" + fonts
+            + R"(\f0 \'d7\'d4\f2 \'d7\'d4\f1 \'e9\'e9\f70 \'e9\'e9\f2 \'d7\'d4\f9 \'d7\'d4})"
+        << QStringList{"[A 0 0 0000 0 0] 自",
+                       "[D 0 0 0000 0 0] 自",
+                       QStringLiteral("[B 0 0 0000 0 0] \u00E9\u00E9"),
+                       QStringLiteral("[C 0 0 0000 0 0] \u00E9\u00E9"),
+                       "[D 0 0 0000 0 0] 自自",
+                       "end 0"};
+    QTest::newRow("plain among decoded text returns to the default font")
+        << "{\\rtf1\\ansicpg936\\deff1" + fonts + R"(\f2\b \'d7\'d4\plain \'e9\'e9})"
+        << QStringList{"[D 0 0 1000 0 0] 自", QStringLiteral("[B 0 0 0000 0 0] \u00E9\u00E9"), "end 0"};
+    QTest::newRow("paragraphs among decoded text keep their alignment")
+        << QByteArray(R"({\rtf1\ansicpg936\qc \'d7\'d4\par\pard\qr \'b6\'af\par\ql a\tab b\line c})")
+        << QStringList{plain + "自",
+                       "paragraph " + centre,
+                       plain + "动",
+                       "paragraph " + QString::number(int(Qt::AlignRight)),
+                       plain + QStringLiteral("a\tb\u2028c"),
+                       "end " + QString::number(int(Qt::AlignLeft))};
+    {
+        // More words than the scan hands over at once.
+        QByteArray rtf = "{\\rtf1\\ansicpg936 ";
+        QStringList expected;
+        for (int i = 0; i < 600; ++i) {
+            rtf += i % 2 ? "\\b0 \\'d7\\'d4" : "\\b \\'b6\\'af";
+            expected << (i % 2 ? plain + "自" : bold + "动");
+        }
+        QTest::newRow("six hundred words among decoded text") << rtf + '}' << expected + QStringList{"end 0"};
+    }
     QTest::newRow("controls after the last brace left out")
             << QByteArray("{\\rtf1 a}}\x01" "b\x1f" "c") << QStringList{plain + "abc", "end 0"};
     // Past the depth limit a group has no state of its own to restore.

@@ -6,10 +6,17 @@
 
 namespace {
 
+QString describeWord(QByteArrayView name, bool hasParameter, int parameter)
+{
+    return QStringLiteral("w:") + QString::fromLatin1(name) + (hasParameter ? QString::number(parameter) : QString());
+}
+
 // One line per token, e.g. "{", "w:fs24", "s:~", "t:abc", "b:xyz"; text
 // bytes past ASCII as Latin-1.
-// Units the tokenizer decoded show as "u:" and their text, from `decoded`.
-QString describe(RtfTokenizer &tokenizer, const char16_t *decoded = nullptr)
+// Units the tokenizer decoded show as "u:" and their text, from `decoded`,
+// the words among them as the plain twin gives them, each alone.
+QString describe(RtfTokenizer &tokenizer, const char16_t *decoded = nullptr,
+                 const RtfTokenizer::TextWord *words = nullptr)
 {
     QStringList tokens;
     for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End; token = tokenizer.next()) {
@@ -22,8 +29,7 @@ QString describe(RtfTokenizer &tokenizer, const char16_t *decoded = nullptr)
             tokens << QStringLiteral("}");
             break;
         case RtfToken::Kind::ControlWord:
-            tokens << QStringLiteral("w:") + data
-                            + (token.hasParameter ? QString::number(token.parameter) : QString());
+            tokens << describeWord(token.data, token.hasParameter, token.parameter);
             break;
         case RtfToken::Kind::ControlSymbol:
             tokens << QStringLiteral("s:") + data;
@@ -34,15 +40,23 @@ QString describe(RtfTokenizer &tokenizer, const char16_t *decoded = nullptr)
         case RtfToken::Kind::Binary:
             tokens << QStringLiteral("b:") + data;
             break;
-        case RtfToken::Kind::Units:
-            // A word the scan took shows as the plain twin gives it, alone.
-            if (token.units > 0 || !token.word)
-                tokens << QStringLiteral("u:") + QStringView(decoded, token.units).toString()
-                        + (token.lineBreaks ? QStringLiteral(" (breaks)") : QString());
-            if (token.word)
-                tokens << QStringLiteral("w:") + data
-                        + (token.hasParameter ? QString::number(token.parameter) : QString());
+        case RtfToken::Kind::Units: {
+            const auto units = [&](qsizetype from, qsizetype to, bool lineBreaks) {
+                return QStringLiteral("u:") + QStringView(decoded + from, to - from).toString()
+                    + (lineBreaks ? QStringLiteral(" (breaks)") : QString());
+            };
+            qsizetype from = 0;
+            for (qsizetype i = 0; i < token.words; ++i) {
+                const RtfTokenizer::TextWord &word = words[i];
+                if (word.at > from)
+                    tokens << units(from, word.at, word.lineBreaks);
+                tokens << describeWord(word.name, word.hasParameter, word.parameter);
+                from = word.at;
+            }
+            if (token.units > from || token.words == 0)
+                tokens << units(from, token.units, token.lineBreaks);
             break;
+        }
         case RtfToken::Kind::End:
             break;
         }
@@ -312,11 +326,17 @@ void RtfTokenizerTest::decodedText()
     QFETCH(int, room);
     QFETCH(QString, expected);
     std::vector<char16_t> out(static_cast<size_t>(room));
-    const RtfTokenizer::DecodedText text{out.data(), room, unicodeSkip};
+    std::vector<RtfTokenizer::TextWord> words(8);
+    // Every font keeps the code page.
+    const RtfTokenizer::DecodedText text{out.data(),       room, unicodeSkip, words.data(), qsizetype(words.size()),
+                                         ~std::uint64_t(0)};
+    // The scan leaves the last bytes of its input to the reader's own path,
+    // which line breaks after the row take.
     const auto read = [&](const QByteArray &bytes) {
-        RtfTokenizer tokenizer(bytes);
+        const QByteArray input = bytes + QByteArray(16, '\n');
+        RtfTokenizer tokenizer(input);
         tokenizer.decodeInto(&text);
-        return describe(tokenizer, out.data());
+        return describe(tokenizer, out.data(), words.data());
     };
     QCOMPARE(read(input), expected);
     // Line breaks of the source are no tokens; nor are raw letters before
