@@ -39,15 +39,19 @@ QString limitedToBytes(const QString &text)
 }
 
 // The start of the text, as far as a reader is told of it, with paragraphs
-// ending as the reader reads them.
-QString noticedText(QTextDocument &document)
+// ending as the reader reads them. Taken from the paragraphs' text: a
+// cursor's selection would lay out the paragraph it ends in.
+QString noticedText(const QTextDocument &document)
 {
-    QTextCursor start(&document);
-    start.setPosition(std::min(document.characterCount() - 1, noticeCharacters), QTextCursor::KeepAnchor);
-    QString text = start.selectedText();
+    QString text;
+    for (QTextBlock block = document.begin(); block.isValid() && text.size() < noticeCharacters; block = block.next()) {
+        if (block.position() > 0)
+            text += u'\n';
+        text += QStringView(block.text()).left(noticeCharacters - text.size());
+    }
     if (!text.isEmpty() && text.back().isHighSurrogate())
         text.chop(1);
-    return text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 } // namespace

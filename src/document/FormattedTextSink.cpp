@@ -88,13 +88,13 @@ void FormattedTextSink::insertPending()
 // -1 for plain text and for formats past the limit.
 int FormattedTextSink::formatIndex(const RtfCharacterFormat &format)
 {
-    // A paragraph end parts runs of one format: the last one often comes
-    // again.
-    if (format == m_lastFormat)
-        return m_lastIndex;
-    m_lastFormat = format;
-    m_lastIndex = lookUp(format);
-    return m_lastIndex;
+    // A document switches among a few formats, and a paragraph end parts
+    // runs of one: most are found among those met lately. The hash's low
+    // bits differ little between colours; its product's high ones do.
+    Recent &recent = m_recent[quint64(FormatHash()(format)) * 0x9e3779b97f4a7c15u >> (64 - RecentBits)];
+    if (!(recent.format == format))
+        recent = {format, lookUp(format)};
+    return recent.index;
 }
 
 int FormattedTextSink::lookUp(const RtfCharacterFormat &format)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QTextCursor>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -59,8 +60,13 @@ private:
     // Keyed by family pointer too, which is read only while the reader
     // that owns it calls addText.
     std::unordered_map<RtfCharacterFormat, int, FormatHash> m_indexes;
-    RtfCharacterFormat m_lastFormat; // plain,
-    int m_lastIndex = -1;       // which has none
+    struct Recent
+    {
+        RtfCharacterFormat format; // plain,
+        int index = -1;            // which has none
+    };
+    static constexpr int RecentBits = 6;
+    std::array<Recent, size_t(1) << RecentBits> m_recent; // by hash
     std::vector<RtfCharacterFormat> m_fonts; // only their font's members set
     ParagraphBudget m_budget;
     bool m_textLineSeparators = false;
