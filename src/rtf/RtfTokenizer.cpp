@@ -131,10 +131,17 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
     qsizetype wordCount = 0;
     bool breaks = false;
     bool read = false; // a token's worth, which a reader counts as one
+    // Whether ASCII came before each of the last eight pieces of text.
+    unsigned recentAscii = 0xFF;
     while (p <= safeEnd && out < outEnd) {
-        // ASCII first, whether any comes or not: which of the two no
-        // branch could predict, between words and escapes.
-        const qsizetype ascii = RtfLexis::widenAscii(p, end, out, outEnd - out);
+        // Where words and escapes mix, which comes next no branch predicts:
+        // whatever comes is widened, and only its ASCII counts. Where only
+        // escapes came of late, a test lets the next start without waiting
+        // for that.
+        qsizetype ascii = 0;
+        if (recentAscii != 0 || !ByteClass::is(*p, ByteClass::TextEnd | ByteClass::NonAscii))
+            ascii = RtfLexis::widenAscii(p, end, out, outEnd - out);
+        recentAscii = (recentAscii << 1 | unsigned(ascii != 0)) & 0xFF;
         out += ascii;
         p += ascii;
         read |= ascii != 0;
