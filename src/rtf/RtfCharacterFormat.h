@@ -25,12 +25,5 @@ struct RtfCharacterFormat
     quint32 foreground = 0;
     quint32 background = 0;
 
-    // Every member, without stopping at the first that differs: which one
-    // differs from one run to the next no branch would predict.
-    bool operator==(const RtfCharacterFormat &other) const
-    {
-        return (family == other.family) & (fixedPitch == other.fixedPitch) & (halfPoints == other.halfPoints)
-            & (bold == other.bold) & (italic == other.italic) & (underline == other.underline)
-            & (strike == other.strike) & (foreground == other.foreground) & (background == other.background);
-    }
+    bool operator==(const RtfCharacterFormat &) const = default;
 };

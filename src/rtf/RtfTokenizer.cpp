@@ -97,11 +97,15 @@ RtfControlWords::TextWord RtfTokenizer::readWordInText(TextWord &word, const cha
     const char *const end = m_input.data() + m_input.size();
     const char *const name = p + 1;
     Q_ASSERT(end - name > RtfControlWords::MaxPackedLength);
+    std::uint64_t packed = 0;
     qsizetype length = 0;
-    const std::uint64_t packed = RtfLexis::packLetters(name, length);
     // One letter more than packs tells a longer word.
-    if (length > RtfControlWords::MaxPackedLength)
-        return {};
+    while (RtfLexis::isLetter(name[length])) {
+        if (length == RtfControlWords::MaxPackedLength)
+            return {};
+        packed |= std::uint64_t(static_cast<unsigned char>(name[length])) << (8 * length);
+        ++length;
+    }
     const RtfControlWords::TextWord found = RtfControlWords::findInText(packed);
     if (!found.word)
         return found;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #if defined(__SSE2__)
@@ -194,29 +193,6 @@ inline bool readNumber(const char *&p, const char *end, int &value)
     value = static_cast<int>(negative ? -number : number);
     p = q;
     return true;
-}
-
-// The letters at `name`, which has nine bytes, the first in the lowest byte,
-// and how many: nine where eight do not end them. The words a scan meets
-// are one to six letters, their lengths in no order a branch predicts: all
-// at once where the machine can.
-inline std::uint64_t packLetters(const char *name, qsizetype &length)
-{
-#if defined(__SSE2__)
-    std::uint64_t bytes;
-    std::memcpy(&bytes, name, sizeof bytes);
-    const __m128i lower = _mm_or_si128(_mm_cvtsi64_si128(qint64(bytes)), _mm_set1_epi8(0x20));
-    const __m128i letters =
-        _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
-    const unsigned others = ~unsigned(_mm_movemask_epi8(letters)) & 0xFF;
-    length = others ? __builtin_ctz(others) : 8 + isLetter(name[8]);
-    return length >= 8 ? bytes : bytes & ((std::uint64_t(1) << (8 * length)) - 1);
-#else
-    std::uint64_t packed = 0;
-    for (length = 0; length < 9 && isLetter(name[length]); ++length)
-        packed |= length < 8 ? std::uint64_t(static_cast<unsigned char>(name[length])) << (8 * length) : 0;
-    return packed;
-#endif
 }
 
 // Where the text starting at `p` ends.
