@@ -88,8 +88,6 @@ bool isMonospaceName(const QString &name)
 
 const RtfFont *RtfFontTable::find(int number) const
 {
-    if (unsigned(number) < m_lowNumbers.size())
-        return m_lowNumbers[size_t(number)];
     const auto found = m_fonts.find(number);
     return found == m_fonts.end() ? nullptr : &found->second;
 }
@@ -144,9 +142,7 @@ void RtfFontTable::endEntry()
         const int declared = m_codePage.value_or(m_charsetCodePage);
         m_entry.codePage = symbol && (!m_codePage || CodePage::isSymbolFont(declared)) ? symbol : declared;
         m_entry.fixedPitch = m_entry.fixedPitch || isMonospaceName(name);
-        const RtfFont *const font = &m_fonts.insert_or_assign(*m_number, m_entry).first->second;
-        if (unsigned(*m_number) < m_lowNumbers.size())
-            m_lowNumbers[size_t(*m_number)] = font;
+        m_fonts.insert_or_assign(*m_number, m_entry);
         ++m_changes;
     }
     m_number.reset();

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringView>
-#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,9 +45,6 @@ private:
     const QString *intern(const QString &name);
 
     std::map<int, RtfFont> m_fonts;
-    // The fonts of the numbers most documents use, found without a search:
-    // text switches fonts every few words.
-    std::array<const RtfFont *, 256> m_lowNumbers{};
     // Each name once, where pointers to it stay valid; only added to, as
     // formats already made may point at any of them.
     std::set<QString> m_names;

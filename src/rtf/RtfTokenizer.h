@@ -169,18 +169,6 @@ inline bool readNumber(const char *&p, const char *end, int &value)
         return false;
     constexpr long long limit = std::numeric_limits<int>::max();
     long long number = 0;
-    // Nine digits stay below the limit: while more bytes follow than that,
-    // neither the end nor the limit needs a test. The plain twin tests both.
-    if (ZENDRILO_FAST_SCAN && end - q > 9) {
-        const char *const last = q + 9;
-#pragma GCC unroll 9
-        for (; q < last; ++q) {
-            const unsigned digit = unsigned(*q - '0');
-            if (digit > 9)
-                break;
-            number = number * 10 + digit;
-        }
-    }
     for (; q < end; ++q) {
         const unsigned digit = unsigned(*q - '0');
         if (digit > 9)
