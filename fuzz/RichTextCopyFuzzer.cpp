@@ -3,8 +3,8 @@
 // who copies the code expects; and where the reference reading covers the
 // input, both must be its text. A difference is a finding, as a crash is.
 // The tokenizer's fast path must also agree with its plain twin on every
-// input, from several offsets. Input that is no rich text is left out of
-// the corpus.
+// input, from several offsets, and the reader's scan with its own path, run
+// for run. Input that is no rich text is left out of the corpus.
 #include "FuzzApplication.h"
 #include "ReferenceReader.h"
 #include "codeview/CodeView.h"
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,6 +36,57 @@ public:
     void endParagraph(Qt::Alignment) override { text += u'\n'; }
     void finish(Qt::Alignment) override {}
 };
+
+// Runs of one look, merged, and paragraph ends: what both of the reader's
+// paths must give alike, however each cuts the text into pieces.
+class ReadRuns final : public RtfSink
+{
+public:
+    QStringList entries;
+    bool untoldSeparators = false;
+
+    void addText(QStringView piece, const RtfCharacterFormat &f, bool lineSeparators) override
+    {
+        const QString look = QStringLiteral("[%1 %2 %3 %4%5%6%7 %8 %9] ")
+                                 .arg(f.family ? *f.family : QString())
+                                 .arg(int(f.fixedPitch))
+                                 .arg(f.halfPoints)
+                                 .arg(int(f.bold))
+                                 .arg(int(f.italic))
+                                 .arg(int(f.underline))
+                                 .arg(int(f.strike))
+                                 .arg(f.foreground, 0, 16)
+                                 .arg(f.background, 0, 16);
+        if (look != m_look) {
+            entries << look;
+            m_look = look;
+        }
+        entries.back() += piece;
+        untoldSeparators = untoldSeparators || (!lineSeparators && piece.contains(QChar::LineSeparator));
+    }
+    void endParagraph(Qt::Alignment alignment) override
+    {
+        entries << QStringLiteral("paragraph %1").arg(int(alignment));
+        m_look.clear();
+    }
+    void finish(Qt::Alignment alignment) override { entries << QStringLiteral("end %1").arg(int(alignment)); }
+
+private:
+    QString m_look;
+};
+
+bool pathsAgree(QByteArrayView bytes)
+{
+    ReadRuns scanned;
+    ReadRuns own;
+    RtfReader(scanned, RtfReader::Path::Scan).read(bytes);
+    RtfReader(own, RtfReader::Path::Own).read(bytes);
+    if (scanned.entries == own.entries && !scanned.untoldSeparators && !own.untoldSeparators)
+        return true;
+    std::fprintf(stderr, "scan: %s\nown:  %s\n", qPrintable(scanned.entries.join(u'|')),
+                 qPrintable(own.entries.join(u'|')));
+    return false;
+}
 
 // Offsets up to what the widest scan takes at once, and past it.
 constexpr qsizetype TwinOffsets = 33;
@@ -73,6 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (!bytes.startsWith("{\\rtf"))
         return -1;
+    if (!pathsAgree(bytes)) {
+        std::fprintf(stderr, "the reader's scan and its own path differ\n");
+        std::abort();
+    }
     CopiedText read;
     RtfReader(read).read(bytes);
 

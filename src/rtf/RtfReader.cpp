@@ -37,8 +37,9 @@ bool isBlank(QByteArrayView bytes)
 
 } // namespace
 
-RtfReader::RtfReader(RtfSink &sink)
-    : m_runs(sink)
+RtfReader::RtfReader(RtfSink &sink, Path path)
+    : m_path(path)
+    , m_runs(sink)
 {
 }
 
@@ -115,7 +116,7 @@ bool RtfReader::decodesInScan()
 {
     if constexpr (!ZENDRILO_FAST_SCAN)
         return false;
-    if (m_stack.empty() || m_closed || m_star || m_overflowSkip > 0 || m_decoder.hasBytes()
+    if (m_path == Path::Own || m_stack.empty() || m_closed || m_star || m_overflowSkip > 0 || m_decoder.hasBytes()
         || m_decoder.hasHighSurrogate())
         return false;
     const RtfGroupState &current = state();

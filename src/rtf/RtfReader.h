@@ -31,7 +31,12 @@ public:
     // last set, but a destination that hides its text still hides it.
     static constexpr int MaxDepth = 1000;
 
-    explicit RtfReader(RtfSink &sink);
+    // Whether body text may go through the tokenizer's scan, where the
+    // build has it, or all of it the reader's own path: the scan's results
+    // must be the other's, which a fuzzer holds it to on every input.
+    enum class Path { Scan, Own };
+
+    explicit RtfReader(RtfSink &sink, Path path = Path::Scan);
 
     // Reads to the end of the input, then finishes the sink. A brace that
     // closes the outermost group before the end is taken for a stray one,
@@ -100,6 +105,7 @@ private:
         int codePage = 0;
     };
 
+    const Path m_path;
     RtfTokenizer *m_tokenizer = nullptr; // while read runs
     // What the tokenizer decodes itself, and where it writes it.
     static constexpr qsizetype MaxScannedWords = 256;
