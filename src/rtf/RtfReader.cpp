@@ -109,9 +109,10 @@ void RtfReader::readToken(const RtfToken &token)
     }
 }
 
-// Body text that needs nothing but its characters: code page 936's, with
-// no bytes or surrogate waiting and no word pending that a text would
-// change the meaning of. The plain twin reads all text itself.
+// Body text that needs nothing but its characters: code page 936's, or a
+// code page's of one byte a character, with no bytes or surrogate waiting
+// and no word pending that a text would change the meaning of. The plain
+// twin reads all text itself.
 bool RtfReader::decodesInScan()
 {
     if constexpr (!ZENDRILO_FAST_SCAN)
@@ -120,13 +121,18 @@ bool RtfReader::decodesInScan()
         || m_decoder.hasHighSurrogate())
         return false;
     const RtfGroupState &current = state();
-    if (current.destination != Destination::Body || current.hidden() || m_codePages.ofText(state()) != CodePage::Gbk)
+    if (current.destination != Destination::Body || current.hidden())
+        return false;
+    const int codePage = m_codePages.ofText(current);
+    if (codePage != m_scanCodePage || m_codePages.changes() != m_scanFontsOf) {
+        m_scanCodePage = codePage;
+        m_scanFontsOf = m_codePages.changes();
+        m_scanText.singleBytes = codePage == CodePage::Gbk ? nullptr : CodePage::singleByteTable(codePage);
+        m_scanText.fonts = m_codePages.fontsKeeping(codePage);
+    }
+    if (codePage != CodePage::Gbk && !m_scanText.singleBytes)
         return false;
     m_scanText.unicodeSkip = current.unicodeSkip;
-    if (const int changes = m_codePages.changes(); changes != m_scanFontsOf) {
-        m_scanText.fonts = m_codePages.fontsKeeping(CodePage::Gbk);
-        m_scanFontsOf = changes;
-    }
     return true;
 }
 

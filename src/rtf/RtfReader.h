@@ -112,7 +112,10 @@ private:
     RtfTokenizer::DecodedText m_scanText;
     std::unique_ptr<char16_t[]> m_scanned{new char16_t[size_t(RtfRunBuilder::ChunkSize)]};
     std::unique_ptr<RtfTokenizer::TextWord[]> m_scannedWords{new RtfTokenizer::TextWord[size_t(MaxScannedWords)]};
-    int m_scanFontsOf = -1; // RtfCodePages::changes() when the scan's fonts were found
+    // The code page and RtfCodePages::changes() the scan's table and fonts
+    // are of.
+    int m_scanCodePage = 0;
+    int m_scanFontsOf = -1;
     std::vector<RtfGroupState> m_stack;
     qsizetype m_overflow = 0; // groups opened past MaxDepth, not closed yet
     // The group past MaxDepth, counted as m_overflow is, whose text is

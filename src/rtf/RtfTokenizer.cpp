@@ -132,6 +132,7 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
     char16_t *out = first;
     char16_t *const outEnd = first + m_decoded->room;
     const int unicodeSkip = m_decoded->unicodeSkip;
+    const char16_t *const singleBytes = m_decoded->singleBytes;
     qsizetype wordCount = 0;
     bool breaks = false;
     bool read = false; // a token's worth, which a reader counts as one
@@ -156,8 +157,20 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
         if (c == '\\') {
             const char symbol = p[1];
             if (symbol == '\'') {
-                // Most Chinese comes as two escapes, \'hh\'hh.
-                if (p[4] == '\\' && p[5] == '\'') {
+                if (singleBytes) {
+                    const std::uint16_t high = ByteClass::of(p[2]);
+                    const std::uint16_t low = ByteClass::of(p[3]);
+                    const char16_t unit = high & low & ByteClass::Hex
+                        ? singleBytes[(high & ByteClass::HexValue) << 4 | (low & ByteClass::HexValue)]
+                        : 0;
+                    if (unit != 0) {
+                        *out++ = unit;
+                        p += 4;
+                        read = true;
+                        continue;
+                    }
+                } else if (p[4] == '\\' && p[5] == '\'') {
+                    // Most Chinese comes as two escapes, \'hh\'hh.
                     const std::uint16_t digits[4] = {ByteClass::of(p[2]), ByteClass::of(p[3]), ByteClass::of(p[6]),
                                                      ByteClass::of(p[7])};
                     if (digits[0] & digits[1] & digits[2] & digits[3] & ByteClass::Hex) {
@@ -254,6 +267,11 @@ bool RtfTokenizer::decodeText(RtfToken &token, const char *&p) const
         if (byte < 0x80) {
             *out++ = char16_t(byte);
             breaks |= byte == '\r' || byte == '\n';
+        } else if (singleBytes) {
+            const char16_t unit = singleBytes[byte];
+            if (unit == 0)
+                break;
+            *out++ = unit;
         } else {
             const int trail = readTextByte(after, end);
             const char16_t pair = trail < 0 ? 0 : CodePage::gbkPair(uchar(byte), uchar(trail));

@@ -42,8 +42,10 @@ public:
         bool lineBreaks = false; // of the units since the word before
     };
 
-    // Body text in code page 936 that needs nothing of the reader but its
-    // characters: while set, next() decodes it in its scan into `out`, at
+    // Body text that needs nothing of the reader but its characters, in
+    // code page 936 or, where `singleBytes` is set, in a code page of one
+    // byte a character (CodePage::singleByteTable), whose bytes from 0x80
+    // on it looks up there: while set, next() decodes it in its scan into `out`, at
     // most `room` units, and returns them as one Kind::Units token; ASCII,
     // \'hh and raw pairs, \uN with its fallback of `unicodeSkip` units,
     // and the symbols and words that stand for a character. The words
@@ -62,6 +64,7 @@ public:
         TextWord *words = nullptr;
         qsizetype wordRoom = 0;
         std::uint64_t fonts = 0;
+        const char16_t *singleBytes = nullptr;
     };
     void decodeInto(const DecodedText *text) { m_decoded = text; }
 

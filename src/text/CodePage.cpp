@@ -1,5 +1,6 @@
 #include "text/CodePage.h"
 #include "text/MacJapanese.h"
+#include "text/ParagraphEnds.h"
 #include "text/SymbolEncoding.h"
 
 #include <algorithm>
@@ -549,6 +550,38 @@ char16_t CodePage::Detail::fillGbkPair(unsigned char lead, unsigned char trail)
         return 0;
     const char16_t unit = fillGbkRow(lead)[trail];
     return unit == Unmapped ? 0 : unit;
+}
+
+const char16_t *CodePage::singleByteTable(int codePage)
+{
+    static std::map<int, std::unique_ptr<ByteTable>> tables;
+    const auto found = tables.find(codePage);
+    if (found != tables.end())
+        return found->second ? found->second->data() : nullptr;
+    // Code pages whose bytes glibc reads one at a time, each alone: 1255
+    // and 1258 join a letter and the mark after it, and others keep state.
+    static constexpr std::array oneByte = {437,   737,   775,   850,   852,   855,   857,   860,   861,   862,
+                                           863,   864,   865,   866,   869,   874,   1250,  1251,  1252,  1253,
+                                           1254,  1256,  1257,  10000, 20866, 21866, 28591, 28592, 28593, 28594,
+                                           28595, 28596, 28597, 28598, 28599, 28603, 28605};
+    auto table = std::make_unique<ByteTable>();
+    table->fill(0);
+    bool any = false;
+    if (std::find(oneByte.begin(), oneByte.end(), codePage) != oneByte.end()) {
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            const char alone = char(byte);
+            const QString text = decode(QByteArrayView(&alone, 1), codePage);
+            // Nothing that ends a line or is half a pair: the reader's own
+            // path takes those.
+            if (text.size() != 1 || text[0] == QChar::ReplacementCharacter || text[0].isSurrogate()
+                || ParagraphEnds::isParagraphEnd(text[0].unicode()) || text[0] == QChar::LineSeparator)
+                continue;
+            (*table)[size_t(byte)] = text[0].unicode();
+            any = true;
+        }
+    }
+    const auto added = tables.emplace(codePage, any ? std::move(table) : nullptr).first;
+    return added->second ? added->second->data() : nullptr;
 }
 
 std::optional<QByteArray> CodePage::encode(QStringView text, int codePage)

@@ -72,6 +72,14 @@ inline char16_t gbkPair(unsigned char lead, unsigned char trail)
     return Detail::fillGbkPair(lead, trail);
 }
 
+// What each byte from 0x80 on makes in a code page of one byte a
+// character, as decode() reads it, 0 where it makes none (a byte the code
+// page leaves out); bytes below 0x80 are all 0. Null for any other code
+// page: of several bytes a character, one whose letters join the marks
+// after them (1255, 1258), one that keeps state, a symbol font's. Filled
+// once for each code page.
+const char16_t *singleByteTable(int codePage);
+
 // Empty when some character has no form in the code page.
 std::optional<QByteArray> encode(QStringView text, int codePage);
 

@@ -83,6 +83,11 @@ void RtfRunsTest::runs_data()
                        "paragraph " + QString::number(int(Qt::AlignRight)),
                        plain + QStringLiteral("a\tb\u2028c"),
                        "end " + QString::number(int(Qt::AlignLeft))};
+    QTest::newRow("a code page of one byte a character among format words")
+        << QByteArray(R"({\rtf1\ansi\ansicpg1252 caf\'e9 \b na\'efve\b0  \'80 x\'81y\'41\'0d\'0az)"
+                      "\xe9}")
+        << QStringList{plain + QStringLiteral("café "), bold + QStringLiteral("naïve"),
+                       plain + QStringLiteral(" € x\uFFFDyA\u2028zé"), "end 0"};
     {
         // More words than the scan hands over at once.
         QByteArray rtf = "{\\rtf1\\ansicpg936 ";

@@ -16,6 +16,8 @@ private slots:
     void otherCodePages_data();
     void otherCodePages();
     void gbkAgainstIconv();
+    void singleByteTables_data();
+    void singleByteTables();
 };
 
 namespace {
@@ -274,6 +276,49 @@ void CodePageTest::gbkAgainstIconv()
         if (CodePage::decode(bytes, CodePage::Gbk) != iconvGbk.decode(bytes))
             QFAIL(qPrintable("decode " + bytes.toHex(' ')));
     }
+}
+
+void CodePageTest::singleByteTables_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<bool>("hasTable");
+    for (const int codePage : {437, 850, 866, 874, 1250, 1251, 1252, 1253, 1254, 1256, 1257, 10000, 28591, 28605})
+        QTest::addRow("%d", codePage) << codePage << true;
+    // Letters and the marks after them join, several bytes make one
+    // character, or state is kept: no byte reads alone.
+    for (const int codePage : {1255, 1258, 932, 936, 949, 950, 10001, 65001, 50220, 52936, 65000, CodePage::Symbol,
+                               CodePage::SymbolFontCode})
+        QTest::addRow("%d", codePage) << codePage << false;
+}
+
+// A table reads every text as decode() does, a byte at a time: each byte
+// after a letter and before another byte from 0x80 on, as text brings them.
+void CodePageTest::singleByteTables()
+{
+    QFETCH(int, codePage);
+    QFETCH(bool, hasTable);
+    const char16_t *const table = CodePage::singleByteTable(codePage);
+    QCOMPARE(table != nullptr, hasTable);
+    if (!table)
+        return;
+    for (int byte = 0; byte < 0x80; ++byte)
+        QCOMPARE(table[byte], u'\0');
+    QByteArray text;
+    QString expected;
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        for (const int next : {0x80 + (byte * 37) % 0x80, 0xCC}) {
+            if (table[byte] == 0 || table[next] == 0)
+                continue;
+            text += 'a';
+            text += char(byte);
+            text += char(next);
+            expected += u'a';
+            expected += QChar(table[byte]);
+            expected += QChar(table[next]);
+        }
+    }
+    QVERIFY(!text.isEmpty());
+    QCOMPARE(CodePage::decode(text, codePage), expected);
 }
 
 QTEST_GUILESS_MAIN(CodePageTest)
