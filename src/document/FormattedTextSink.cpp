@@ -207,9 +207,9 @@ void FormattedTextSink::align(int paragraphStart, Qt::Alignment alignment)
 Qt::Alignment FormattedTextSink::lineAlignment(int lineStart) const
 {
     const auto &changes = m_result.lineAlignments;
-    const auto after = std::upper_bound(
-        changes.begin(), changes.end(), lineStart,
-        [](int at, const HeldFormats::LineAlignment &change) { return at < change.position; });
+    const auto after =
+        std::upper_bound(changes.begin(), changes.end(), lineStart,
+                         [](int at, const HeldFormats::LineAlignment &change) { return at < change.position; });
     return after == changes.begin() ? Qt::Alignment() : std::prev(after)->alignment;
 }
 
