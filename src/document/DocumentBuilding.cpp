@@ -42,8 +42,13 @@ BuiltDocument buildDocument(QByteArray bytes, QTextDocument &document, HeldForma
         // The document holds its own copy, a piece at a time, so the text
         // is never held whole twice.
         ParagraphBudget budget;
-        PlainText::decodeInPieces(bytes, PieceBytes, [&](QString piece) {
+        const int start = edit.position();
+        qsizetype inserted = 0;
+        PlainText::decodeInPieces(bytes, PieceBytes, [&](QString piece, bool last) {
             lineSeparators |= LineGrouping::groupLines(piece, budget);
+            if (last)
+                LineGrouping::endLastLines(piece, inserted, document, start, budget);
+            inserted += piece.size();
             edit.insertText(piece);
         });
     }

@@ -1,5 +1,7 @@
 #include "document/FormattedTextSink.h"
 
+#include "document/LineGrouping.h"
+
 #include <QColor>
 #include <QTextDocument>
 #include <algorithm>
@@ -61,6 +63,7 @@ constexpr qsizetype PieceLength = qsizetype(1) << 16;
 
 FormattedTextSink::FormattedTextSink(const QTextCursor &at)
     : m_cursor(at)
+    , m_start(at.position())
 {
     m_pending.reserve(PieceLength + 1);
 }
@@ -164,19 +167,23 @@ void FormattedTextSink::endParagraph(Qt::Alignment alignment)
         m_pending += QChar::LineSeparator;
         m_sharing = true;
     } else {
-        align(m_paragraphAlignment);
+        align(m_paragraphStart, m_paragraphAlignment);
         m_pending += QChar::ParagraphSeparator;
-        ++m_paragraph;
+        m_paragraphStart = m_inserted + int(m_pending.size());
         m_sharing = false;
     }
     m_lineStart = m_inserted + int(m_pending.size());
 }
 
+// The paragraphs the last lines get back take their own line's alignment.
 void FormattedTextSink::finish(Qt::Alignment alignment)
 {
     endLine(alignment);
+    const auto ends = LineGrouping::endLastLines(m_pending, m_inserted, *m_cursor.document(), m_start, m_budget);
     insertPending();
-    align(m_paragraphAlignment);
+    align(m_paragraphStart, m_paragraphAlignment);
+    for (const qsizetype end : ends)
+        align(int(end) + 1, lineAlignment(int(end) + 1));
 }
 
 // A paragraph of the text that shares the document's with the ones before
@@ -191,10 +198,19 @@ void FormattedTextSink::endLine(Qt::Alignment alignment)
     m_lineAlignment = alignment;
 }
 
-void FormattedTextSink::align(Qt::Alignment alignment)
+void FormattedTextSink::align(int paragraphStart, Qt::Alignment alignment)
 {
     if (alignment)
-        m_result.alignments.push_back({m_paragraph, alignment});
+        m_result.alignments.push_back({paragraphStart, alignment});
+}
+
+Qt::Alignment FormattedTextSink::lineAlignment(int lineStart) const
+{
+    const auto &changes = m_result.lineAlignments;
+    const auto after =
+        std::upper_bound(changes.begin(), changes.end(), lineStart,
+                         [](int at, const HeldFormats::LineAlignment &change) { return at < change.position; });
+    return after == changes.begin() ? Qt::Alignment() : std::prev(after)->alignment;
 }
 
 HeldFormats FormattedTextSink::take()

@@ -46,10 +46,12 @@ private:
     int lookUp(const RtfCharacterFormat &format);
     int add(const RtfCharacterFormat &format);
     RtfCharacterFormat withKnownFont(const RtfCharacterFormat &format);
-    void align(Qt::Alignment alignment);
+    void align(int paragraphStart, Qt::Alignment alignment);
+    Qt::Alignment lineAlignment(int lineStart) const;
     void endLine(Qt::Alignment alignment);
 
     QTextCursor m_cursor; // where the text goes in the document
+    int m_start;          // where it starts there
     QString m_pending;  // not in the document yet
     int m_inserted = 0; // characters put into the document
     HeldFormats m_result;
@@ -70,9 +72,9 @@ private:
     std::vector<RtfCharacterFormat> m_fonts; // only their font's members set
     ParagraphBudget m_budget;
     bool m_textLineSeparators = false;
-    int m_paragraph = 0; // of the document, which counts shared ones once
-    // Where the text's current paragraph started, which may share the
-    // document's, and the alignment of the first one in the document's.
+    // Where the document's current paragraph started, and the text's, which
+    // may share it, and the alignment of the first one in the document's.
+    int m_paragraphStart = 0;
     int m_lineStart = 0;
     bool m_sharing = false;
     Qt::Alignment m_paragraphAlignment;

@@ -7,11 +7,10 @@
 void HeldFormats::applyTo(QTextDocument &document, int start, Placement placement) const
 {
     QTextCursor cursor(&document);
-    const int firstParagraph = document.findBlock(start).blockNumber();
     for (const Alignment &paragraph : alignments) {
         QTextBlockFormat format;
         format.setAlignment(paragraph.alignment);
-        QTextCursor(document.findBlockByNumber(firstParagraph + paragraph.paragraph)).setBlockFormat(format);
+        QTextCursor(document.findBlock(start + paragraph.paragraphStart)).setBlockFormat(format);
     }
     if (placement == WithoutCharacterFormats)
         return;

@@ -17,7 +17,7 @@ struct HeldFormats
 {
     struct Alignment
     {
-        int paragraph;
+        int paragraphStart;
         Qt::Alignment alignment;
     };
 
@@ -33,9 +33,9 @@ struct HeldFormats
 
     QList<QTextCharFormat> formats;
     FormatRuns runs;
-    // Only those paragraphs whose alignment is not the default; the one
-    // the text starts in is 0. A paragraph that holds lines of several
-    // takes its first one's.
+    // Only those paragraphs whose alignment is not the default, by where
+    // they start in the text. A paragraph that holds lines of several takes
+    // its first one's.
     std::vector<Alignment> alignments;
     // Each change of alignment from line to line, in order, for a layout
     // to align each line of a paragraph as the text has it. Hostile input

@@ -4,6 +4,9 @@
 #include "document/ParagraphBudget.h"
 #include "text/ParagraphEnds.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+
 // A shared paragraph is never split for its lines alone.
 static_assert(ParagraphBudget::GroupLines <= LongParagraphs::MaxLines);
 
@@ -31,4 +34,25 @@ bool LineGrouping::groupLines(QString &text, ParagraphBudget &budget)
     budget.add(out - lineStart);
     text.truncate(out);
     return separators != 0;
+}
+
+QVarLengthArray<qsizetype, ParagraphBudget::OwnLastParagraphs>
+LineGrouping::endLastLines(QString &held, qsizetype heldAt, QTextDocument &document, int start,
+                           const ParagraphBudget &budget)
+{
+    const QVarLengthArray<qsizetype, ParagraphBudget::OwnLastParagraphs> separators = budget.lastLineSeparators();
+    QTextCursor edit(&document);
+    for (const qsizetype at : separators) {
+        if (at >= heldAt) {
+            Q_ASSERT(held.at(at - heldAt) == QChar::LineSeparator);
+            held[at - heldAt] = QChar::ParagraphSeparator;
+            continue;
+        }
+        // Seldom: only where the last piece of the text holds few lines.
+        edit.setPosition(start + int(at));
+        Q_ASSERT(document.characterAt(edit.position()) == QChar::LineSeparator);
+        edit.setPosition(start + int(at) + 1, QTextCursor::KeepAnchor);
+        edit.insertBlock();
+    }
+    return separators;
 }

@@ -141,7 +141,8 @@ qsizetype utf8Cut(QByteArrayView bytes, qsizetype at)
 
 } // namespace
 
-void PlainText::decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes, const std::function<void(QString)> &take)
+void PlainText::decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes,
+                               const std::function<void(QString, bool)> &take)
 {
     const bool bomFirst = hasUtf8Bom(bytes);
     if (bomFirst)
@@ -152,7 +153,7 @@ void PlainText::decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes, const
         const qsizetype at = std::min(start + std::max(pieceBytes, qsizetype(1)), bytes.size());
         const qsizetype end = utf8 ? utf8Cut(bytes, at) : gbkCut(bytes, start, at);
         const QByteArrayView piece = bytes.sliced(start, end - start);
-        take(utf8 ? fromUtf8KeepingMarks(piece) : CodePage::decode(piece, CodePage::Gbk));
+        take(utf8 ? fromUtf8KeepingMarks(piece) : CodePage::decode(piece, CodePage::Gbk), end == bytes.size());
         start = end;
     }
 }

@@ -21,8 +21,9 @@ bool isUtf8(QByteArrayView bytes);
 QString decode(QByteArrayView bytes);
 
 // The same text, given to `take` in pieces of about `pieceBytes` bytes
-// each, so that it is never held whole beside the bytes. The pieces are cut
-// where no character and no CR LF pair can be parted.
-void decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes, const std::function<void(QString)> &take);
+// each, so that it is never held whole beside the bytes, and whether the
+// piece is the last. The pieces are cut where no character and no CR LF
+// pair can be parted.
+void decodeInPieces(QByteArrayView bytes, qsizetype pieceBytes, const std::function<void(QString, bool)> &take);
 
 } // namespace PlainText

@@ -213,17 +213,19 @@ void CodeViewTest::linesSharingAParagraphKeepTheirAlignment()
     CodeView view(CodeView::ReadOnly);
     view.resize(400, 300);
     view.showSnippet("{\\rtf1 " + QByteArray("a\\par ").repeated(1100)
-                     + "\\qc centred\\par\\qr right\\par\\pard left\\par\\qr\\par\\qc centred again}");
+                     + "\\qc centred\\par\\qr right\\par\\pard left\\par\\qr\\par\\qc centred again\\par "
+                     // More than the last lines, which keep paragraphs of their own.
+                     + QByteArray("\\pard z\\par ").repeated(100) + "}");
     const QTextDocument &document = *view.document();
     const QTextBlock block = document.findBlock(document.find(QStringLiteral("centred")).selectionStart());
-    QVERIFY(block.text().endsWith(QStringLiteral("centred again")));
+    QVERIFY(block.text().contains(QStringLiteral("centred again") + QChar::LineSeparator));
     document.documentLayout()->blockBoundingRect(block);
     const QChar end = QChar::LineSeparator;
     const QList<std::pair<QString, qreal>> wanted{{QStringLiteral("a") + end, 0},
                                                   {QStringLiteral("centred") + end, 0.5},
                                                   {QStringLiteral("right") + end, 1},
                                                   {QStringLiteral("left") + end, 0},
-                                                  {QStringLiteral("centred again"), 0.5}};
+                                                  {QStringLiteral("centred again") + end, 0.5}};
     for (const auto &[text, share] : wanted) {
         const int at = int(block.text().indexOf(text));
         QVERIFY(at >= 0);

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,8 @@ private slots:
     void everyParagraphEndAsksTheBudget();
     void ownParagraphsAndGroups_data();
     void ownParagraphsAndGroups();
+    void lastLinesKeepTheirParagraphs_data();
+    void lastLinesKeepTheirParagraphs();
     void longLinesAreSplit_data();
     void longLinesAreSplit();
     void formatsPastTheBudgetArePlain_data();
@@ -66,7 +69,7 @@ private slots:
 };
 
 // 300,000 lines of one character: 1,024 paragraphs of their own, then one
-// per 1,024 lines, whatever ends them.
+// per 1,024 lines, whatever ends them, and the last 64 lines of their own.
 void ParagraphBudgetTest::everyParagraphEndAsksTheBudget_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -90,7 +93,7 @@ void ParagraphBudgetTest::everyParagraphEndAsksTheBudget()
 {
     QFETCH(QByteArray, bytes);
     QTextDocument document;
-    QCOMPARE(paragraphLengths(bytes, document).size(), 1316);
+    QCOMPARE(paragraphLengths(bytes, document).size(), 1380);
     QCOMPARE(document.toPlainText(), QStringLiteral("x\n").repeated(300000));
 }
 
@@ -99,19 +102,26 @@ void ParagraphBudgetTest::ownParagraphsAndGroups_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("paragraphs");
     const QByteArray own = QByteArray("\n").repeated(1024);
+    // A long line that ends any group, then 100 lines, of which the last 64
+    // keep paragraphs of their own.
+    const QByteArray last = QByteArray(2047, 'z') + "\n" + QByteArray("\n").repeated(100);
     QTest::newRow("1,023 line ends") << QByteArray("\n").repeated(1023) << 1024;
     QTest::newRow("1,024 line ends") << QByteArray("\n").repeated(1024) << 1025;
-    QTest::newRow("1,025 line ends") << QByteArray("\n").repeated(1025) << 1025;
-    QTest::newRow("a group of 1,023 lines") << own + QByteArray("\n").repeated(1023) << 1025;
-    QTest::newRow("a group of 1,024 lines") << own + QByteArray("\n").repeated(1024) << 1026;
-    QTest::newRow("a group of 1,025 lines") << own + QByteArray("\n").repeated(1025) << 1026;
+    QTest::newRow("1,025 line ends") << QByteArray("\n").repeated(1025) << 1026;
+    QTest::newRow("1,087 line ends") << QByteArray("\n").repeated(1087) << 1088;
+    QTest::newRow("1,088 line ends") << QByteArray("\n").repeated(1088) << 1089;
+    QTest::newRow("1,089 line ends") << QByteArray("\n").repeated(1089) << 1089;
+    QTest::newRow("a group of 1,023 lines") << own + QByteArray("\n").repeated(1023) + last << 1090;
+    QTest::newRow("a group of 1,024 lines") << own + QByteArray("\n").repeated(1024) + last << 1091;
+    QTest::newRow("a group of 1,025 lines") << own + QByteArray("\n").repeated(1025) + last << 1091;
     // Counted with the line end.
-    QTest::newRow("a group of 2,047 characters") << own + QByteArray(2046, 'x') + "\ny" << 1025;
-    QTest::newRow("a group of 2,048 characters") << own + QByteArray(2047, 'x') + "\ny" << 1026;
-    QTest::newRow("a group of 2,049 characters") << own + QByteArray(2048, 'x') + "\ny" << 1026;
+    QTest::newRow("a group of 2,047 characters") << own + QByteArray(2046, 'x') + "\ny" + last << 1090;
+    QTest::newRow("a group of 2,048 characters") << own + QByteArray(2047, 'x') + "\ny" + last << 1091;
+    QTest::newRow("a group of 2,049 characters") << own + QByteArray(2048, 'x') + "\ny" + last << 1091;
     QTest::newRow("rich text: 1,024 paragraph ends") << "{\\rtf1 " + QByteArray("\\par ").repeated(1024) + "}" << 1025;
     QTest::newRow("rich text: 1,025 paragraph ends, the last aligned otherwise")
-        << "{\\rtf1 " + QByteArray("\\par ").repeated(1024) + "\\qc\\par}" << 1025;
+        << "{\\rtf1 " + QByteArray("\\par ").repeated(1024) + "\\qc\\par " + QByteArray("\\par ").repeated(100) + "}"
+        << 1089;
 }
 
 void ParagraphBudgetTest::ownParagraphsAndGroups()
@@ -120,6 +130,45 @@ void ParagraphBudgetTest::ownParagraphsAndGroups()
     QFETCH(int, paragraphs);
     QTextDocument document;
     QCOMPARE(paragraphLengths(bytes, document).size(), paragraphs);
+}
+
+// 1,024 paragraphs of their own, one that a long line ends, then short
+// lines that would share one, of which the last 64 keep paragraphs of their
+// own, also where the last piece that goes into the document starts among
+// them: plain text goes in by the megabyte, rich text by 65,536 characters.
+void ParagraphBudgetTest::lastLinesKeepTheirParagraphs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("paragraphs");
+    const QByteArray own = QByteArray("\n").repeated(1024) + QByteArray(2047, 'x') + "\n";
+    const QByteArray ownRich = QByteArray("\\par ").repeated(1024) + QByteArray(2047, 'x') + "\\par ";
+    for (const auto &[lines, paragraphs] : {std::pair{63, 1089}, std::pair{64, 1090}, std::pair{65, 1090}}) {
+        const QByteArray text = own + QByteArray("y\n").repeated(lines);
+        QTest::addRow("%d lines", lines) << text << text << paragraphs;
+        QTest::addRow("rich text: %d lines", lines)
+            << "{\\rtf1 " + ownRich + QByteArray("y\\par ").repeated(lines) + "}" << text << paragraphs;
+    }
+    // 1,047,552 bytes, then 544 lines, the last 32 past the first megabyte.
+    const QByteArray longLines = own + (QByteArray(2047, 'x') + "\n").repeated(510);
+    QTest::newRow("the last piece starting among the last lines")
+        << longLines + QByteArray("y\n").repeated(544) << longLines + QByteArray("y\n").repeated(544) << 1600;
+    // 64,512 characters, then 544 lines: the 513th line's text is the
+    // 65,536th character.
+    QTest::newRow("rich text: the last piece starting among the last lines")
+        << "{\\rtf1 " + ownRich + (QByteArray(2047, 'x') + "\\par ").repeated(30) + QByteArray("y\\par ").repeated(544)
+            + "}"
+        << own + (QByteArray(2047, 'x') + "\n").repeated(30) + QByteArray("y\n").repeated(544) << 1120;
+}
+
+void ParagraphBudgetTest::lastLinesKeepTheirParagraphs()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, text);
+    QFETCH(int, paragraphs);
+    QTextDocument document;
+    QCOMPARE(paragraphLengths(bytes, document).size(), paragraphs);
+    QCOMPARE(document.toPlainText(), QString::fromLatin1(text));
 }
 
 void ParagraphBudgetTest::longLinesAreSplit_data()

@@ -51,6 +51,8 @@ private slots:
     void alignment();
     void alignmentKeepsToItsParagraph_data();
     void alignmentKeepsToItsParagraph();
+    void lastLinesKeepTheirAlignment_data();
+    void lastLinesKeepTheirAlignment();
     void readsInAtTheCursor();
     void newFormatOnEveryRun();
     void runsPastTheBudgetArePlain();
@@ -214,12 +216,15 @@ void RichTextTest::alignmentKeepsToItsParagraph_data()
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("aligned");
     const QByteArray shared = QByteArray("a\\par ").repeated(70000);
-    QTest::newRow("after shared lines") << "{\\rtf1 " + shared + "\\qc b\\par\\pard c\\par c}" << 0
+    // More than the last lines, which keep paragraphs of their own.
+    const QByteArray last = QByteArray("\\par d").repeated(100);
+    QTest::newRow("after shared lines") << "{\\rtf1 " + shared + "\\qc b\\par\\pard c\\par c" + last + "}" << 0
                                         << int(Qt::AlignHCenter);
     QTest::newRow("after centred shared lines")
-        << "{\\rtf1\\qc " + shared + "\\pard b\\par\\qc c\\par c}" << int(Qt::AlignHCenter) << 0;
-    QTest::newRow("long") << "{\\rtf1 " + shared + "\\qr b" + QByteArray("\\line x").repeated(40000) + "\\par\\pard c}"
-                          << 0 << int(Qt::AlignRight);
+        << "{\\rtf1\\qc " + shared + "\\pard b\\par\\qc c\\par c" + last + "}" << int(Qt::AlignHCenter) << 0;
+    QTest::newRow("long") << "{\\rtf1 " + shared + "\\qr b" + QByteArray("\\line x").repeated(40000) + "\\par\\pard c"
+            + last
+            + "}" << 0 << int(Qt::AlignRight);
 }
 
 void RichTextTest::alignmentKeepsToItsParagraph()
@@ -230,7 +235,7 @@ void RichTextTest::alignmentKeepsToItsParagraph()
 
     QTextDocument document;
     const RichText::Read read = RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
-    QVERIFY(document.blockCount() < 1100);
+    QVERIFY(document.blockCount() < 1200);
     const QTextCursor b = document.find(QStringLiteral("b"));
     const QTextCursor c = document.find(QStringLiteral("c"));
     QVERIFY(b.block().position() < b.selectionStart());
@@ -244,6 +249,32 @@ void RichTextTest::alignmentKeepsToItsParagraph()
 }
 
 // Formats and alignments land on the text read, not on what was there.
+// The last lines, which shared paragraphs as they came, get paragraphs of
+// their own at the text's end, each aligned as its line was; also where
+// they went into the document before its last piece: rich text goes in by
+// 65,536 characters, and the ninth line's text is the 65,536th.
+void RichTextTest::lastLinesKeepTheirAlignment_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    const QByteArray last = QByteArray("\\qc b\\par\\qr c\\par\\pard d\\par\\qj e\\par ").repeated(3)
+        + "\\qc b\\par\\qr c\\par\\pard d\\par\\qj e";
+    QTest::newRow("after shared lines") << "{\\rtf1 " + QByteArray("a\\par ").repeated(1100) + last + "}";
+    QTest::newRow("across the last piece")
+        << "{\\rtf1 " + QByteArray("a\\par ").repeated(1024) + QByteArray(63470, 'x') + "\\par " + last + "}";
+}
+
+void RichTextTest::lastLinesKeepTheirAlignment()
+{
+    QFETCH(QByteArray, rtf);
+    QTextDocument document;
+    RichText::read(rtf, QTextCursor(&document), HeldFormats::WithCharacterFormats);
+    QList<int> alignments;
+    for (QTextBlock block = document.lastBlock(); alignments.size() < 16; block = block.previous())
+        alignments.prepend(int(block.blockFormat().alignment()));
+    const QList<int> lines{Qt::AlignHCenter, Qt::AlignRight, Qt::AlignLeft, Qt::AlignJustify};
+    QCOMPARE(alignments, lines + lines + lines + lines);
+}
+
 void RichTextTest::readsInAtTheCursor()
 {
     QTextDocument document;

@@ -127,13 +127,17 @@ void PlainTextTest::piecesMakeTheWhole()
     QFETCH(QByteArray, bytes);
     for (qsizetype pieceBytes = 1; pieceBytes <= bytes.size(); ++pieceBytes) {
         QString whole;
-        PlainText::decodeInPieces(bytes, pieceBytes, [&](QString piece) {
+        bool lastCame = false;
+        PlainText::decodeInPieces(bytes, pieceBytes, [&](QString piece, bool last) {
+            QVERIFY(!lastCame);
+            lastCame = last;
             QVERIFY(!(whole.endsWith(u'\r') && piece.startsWith(u'\n')));
             // Cut close to the size asked: within the reach for a byte that
             // ends a code page 936 character.
             QVERIFY(piece.size() <= pieceBytes + 256 + 2);
             whole += piece;
         });
+        QCOMPARE(lastCame, !whole.isEmpty());
         QCOMPARE(whole, PlainText::decode(bytes));
     }
 }
