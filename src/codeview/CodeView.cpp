@@ -39,19 +39,15 @@ QString limitedToBytes(const QString &text)
 }
 
 // The start of the text, as far as a reader is told of it, with paragraphs
-// ending as the reader reads them. Taken from the paragraphs' text: a
-// cursor's selection would lay out the paragraph it ends in.
-QString noticedText(const QTextDocument &document)
+// ending as the reader reads them.
+QString noticedText(QTextDocument &document)
 {
-    QString text;
-    for (QTextBlock block = document.begin(); block.isValid() && text.size() < noticeCharacters; block = block.next()) {
-        if (block.position() > 0)
-            text += u'\n';
-        text += QStringView(block.text()).left(noticeCharacters - text.size());
-    }
+    QTextCursor start(&document);
+    start.setPosition(std::min(document.characterCount() - 1, noticeCharacters), QTextCursor::KeepAnchor);
+    QString text = start.selectedText();
     if (!text.isEmpty() && text.back().isHighSurrogate())
         text.chop(1);
-    return text;
+    return text.replace(QChar::ParagraphSeparator, u'\n');
 }
 
 } // namespace
