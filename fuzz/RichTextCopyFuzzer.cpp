@@ -6,6 +6,7 @@
 // input, from several offsets, and the reader's scan with its own path, run
 // for run. Input that is no rich text is left out of the corpus.
 #include "FuzzApplication.h"
+#include "RecordingSink.h"
 #include "ReferenceReader.h"
 #include "codeview/CodeView.h"
 #include "rtf/RtfReader.h"
@@ -37,54 +38,14 @@ public:
     void finish(Qt::Alignment) override {}
 };
 
-// Runs of one look, merged, and paragraph ends: what both of the reader's
-// paths must give alike, however each cuts the text into pieces.
-class ReadRuns final : public RtfSink
-{
-public:
-    QStringList entries;
-    bool untoldSeparators = false;
-
-    void addText(QStringView piece, const RtfCharacterFormat &f, bool lineSeparators) override
-    {
-        const QString look = QStringLiteral("[%1 %2 %3 %4%5%6%7 %8 %9] ")
-                                 .arg(f.family ? *f.family : QString())
-                                 .arg(int(f.fixedPitch))
-                                 .arg(f.halfPoints)
-                                 .arg(int(f.bold))
-                                 .arg(int(f.italic))
-                                 .arg(int(f.underline))
-                                 .arg(int(f.strike))
-                                 .arg(f.foreground, 0, 16)
-                                 .arg(f.background, 0, 16);
-        if (look != m_look) {
-            entries << look;
-            m_look = look;
-        }
-        entries.back() += piece;
-        untoldSeparators = untoldSeparators || (!lineSeparators && piece.contains(QChar::LineSeparator));
-    }
-    void endParagraph(Qt::Alignment alignment) override
-    {
-        entries << QStringLiteral("paragraph %1").arg(int(alignment));
-        m_look.clear();
-    }
-    void finish(Qt::Alignment alignment) override { entries << QStringLiteral("end %1").arg(int(alignment)); }
-
-private:
-    QString m_look;
-};
-
+// Runs of one look and paragraph ends, however each path cuts the text.
 bool pathsAgree(QByteArrayView bytes)
 {
-    ReadRuns scanned;
-    ReadRuns own;
-    RtfReader(scanned, RtfReader::Path::Scan).read(bytes);
-    RtfReader(own, RtfReader::Path::Own).read(bytes);
-    if (scanned.entries == own.entries && !scanned.untoldSeparators && !own.untoldSeparators)
+    const QStringList scanned = recorded(bytes, RtfReader::Path::Scan);
+    const QStringList own = recorded(bytes, RtfReader::Path::Own);
+    if (scanned == own && !own.contains(RecordingSink::UntoldSeparators))
         return true;
-    std::fprintf(stderr, "scan: %s\nown:  %s\n", qPrintable(scanned.entries.join(u'|')),
-                 qPrintable(own.entries.join(u'|')));
+    std::fprintf(stderr, "scan: %s\nown:  %s\n", qPrintable(scanned.join(u'|')), qPrintable(own.join(u'|')));
     return false;
 }
 

@@ -13,6 +13,7 @@ class RecordingSink final : public RtfSink
 {
 public:
     QStringList entries;
+    static inline const QString UntoldSeparators = QStringLiteral("line separators the reader did not tell of");
 
     void addText(QStringView text, const RtfCharacterFormat &format, bool lineSeparators) override
     {
@@ -23,7 +24,7 @@ public:
         }
         entries.back() += text;
         if (!lineSeparators && text.contains(QChar::LineSeparator))
-            entries << QStringLiteral("line separators the reader did not tell of");
+            entries << UntoldSeparators;
     }
 
     void endParagraph(Qt::Alignment alignment) override
@@ -80,9 +81,9 @@ inline QString readText(QByteArrayView rtf)
 }
 
 // The sink's entries after reading `rtf`.
-inline QStringList recorded(QByteArrayView rtf)
+inline QStringList recorded(QByteArrayView rtf, RtfReader::Path path = RtfReader::Path::Scan)
 {
     RecordingSink sink;
-    RtfReader(sink).read(rtf);
+    RtfReader(sink, path).read(rtf);
     return sink.entries;
 }
