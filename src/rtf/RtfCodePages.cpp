@@ -18,10 +18,14 @@ void RtfCodePages::setAnsiCodePage(int codePage)
 
 std::uint64_t RtfCodePages::fontsKeeping(int codePage) const
 {
+    // Body text in each font, as ofText reads it.
+    RtfGroupState body;
     std::uint64_t fonts = 0;
     for (int number = 0; number < 64; ++number) {
         const RtfFont *const font = m_fonts.find(number);
-        if (!font || (!CodePage::isSymbolFont(font->codePage) && ofLetters(font->codePage) == codePage))
+        if (font)
+            body.codePage = font->codePage;
+        if (!font || ofText(body) == codePage)
             fonts |= std::uint64_t(1) << number;
     }
     return fonts;

@@ -483,7 +483,7 @@ void RtfReader::applyAction(Action action, bool on, int parameter)
         m_codePages.setCharacterSet(850);
         break;
     case Action::FontModern:
-        if (current.destination == Destination::FontTable)
+        if (fontTable)
             m_fonts.setModern();
         break;
     case Action::FontSize:

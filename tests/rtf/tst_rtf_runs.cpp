@@ -88,15 +88,16 @@ void RtfRunsTest::runs_data()
                       "\xe9}")
         << QStringList{plain + QStringLiteral("café "), bold + QStringLiteral("naïve"),
                        plain + QStringLiteral(" € x\uFFFDyA\u2028zé"), "end 0"};
-    {
-        // More words than the scan hands over at once.
+    // The scan hands over 256 words at once: one fewer, as many, one more,
+    // and several times as many.
+    for (const int words : {255, 256, 257, 600}) {
         QByteArray rtf = "{\\rtf1\\ansicpg936 ";
         QStringList expected;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < words; ++i) {
             rtf += i % 2 ? "\\b0 \\'d7\\'d4" : "\\b \\'b6\\'af";
             expected << (i % 2 ? plain + "自" : bold + "动");
         }
-        QTest::newRow("six hundred words among decoded text") << rtf + '}' << expected + QStringList{"end 0"};
+        QTest::addRow("%d words among decoded text", words) << rtf + '}' << expected + QStringList{"end 0"};
     }
     QTest::newRow("controls after the last brace left out")
             << QByteArray("{\\rtf1 a}}\x01" "b\x1f" "c") << QStringList{plain + "abc", "end 0"};
